@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+#include <string>
+
+namespace tarvisco {
+
+// One A4 PostScript document at a time, written line by line (CR LF).
+// Texts are single-byte Windows-1250.
+void PsCreateFile(const std::string& path); // raises Error "Unable to create file "<path>""
+void PsBeginDocument(const std::string& creator, const std::string& title);
+void PsWriteLine(const std::string& text);
+void PsSetLineWidth(double width);
+void PsRectangle(double x1, double y1, double x2, double y2);
+void PsSetFont(const std::string& fontName, double size);
+// Returns true when the image definition was written (the file exists).
+bool PsDefineHexImage(const std::string& fileName, const std::string& name);
+void PsShowPage();
+// Writes the trailer and closes the file; raises Error naming the file when
+// any write since PsCreateFile failed (a full disk, a removed folder).
+void PsEndDocument();
+bool PsDocumentOpen();
+
+std::string PsNumber(double value);
+double MmToPt(double millimetres);
+
+// Glyph names by Windows-1250 byte; "lozenge" for every byte without its own.
+const std::array<std::string, 256>& GlyphNames();
+
+} // namespace tarvisco

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace tarvisco {
+
+// The application data document (oils, lubrication means, tolerance zones,
+// roughness grades, input ranges), queried by slash paths and attribute filters.
+class TDataFeeder {
+public:
+    explicit TDataFeeder(const std::string& fileName);
+
+    bool IsLoaded() const { return document_ != nullptr; }
+
+    static std::string GetAttribute(pugi::xml_node element, const std::string& name);
+    static bool HasAttribute(pugi::xml_node element, const std::string& name);
+    pugi::xml_node FindElement(const std::string& path) const;
+
+    // None (std::nullopt) when no document is loaded; marked is the index of the
+    // last record carrying the mark attribute, or -1.
+    std::optional<std::vector<std::string>> QueryNames(const std::string& path, const std::string& mark,
+                                                       int& marked) const;
+    std::optional<std::vector<std::string>> QueryFilteredNames(const std::string& path, const std::string& filter,
+                                                               const std::string& mark, int& marked) const;
+    std::string QueryValue(const std::string& path, const std::string& filter, const std::string& attribute) const;
+
+private:
+    std::unique_ptr<pugi::xml_document> document_;
+};
+
+} // namespace tarvisco

@@ -1,0 +1,23 @@
+#pragma once
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace tarvisco {
+
+// The user's regional formats. The core never reads the locale itself: the
+// desktop fills this from the system locale, the command line from its own.
+struct RegionalFormats {
+    // Decimal separator of numbers shown to the user (windows, report texts).
+    char decimalSeparator = '.';
+    // Short date, one blank, long time. Empty: ISO form "yyyy-mm-dd hh:mm:ss".
+    std::function<std::string(const std::tm&)> formatDateTime;
+};
+
+const RegionalFormats& Regional();
+void SetRegionalFormats(RegionalFormats formats);
+
+// Short date + " " + long time in the user's formats.
+std::string FormatRegionalDateTime(const std::tm& moment);
+
+} // namespace tarvisco

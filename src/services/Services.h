@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "Configuration.h"
+#include "DataFeeder.h"
+#include "Translation.h"
+
+namespace tarvisco {
+
+inline constexpr const char* SettingsFileName = "Tarvisco.ini";
+inline constexpr const char* DictionaryFileName = "Tarvisco.lnx";
+inline constexpr const char* DataFileName = "Tarvisco.dax";
+
+// Process-wide services; empty before StartServices and after StopServices.
+extern std::unique_ptr<TConfiguration> Configuration;
+extern std::unique_ptr<TTranslator> Translator;
+extern std::unique_ptr<TDataFeeder> DataFeeder;
+
+// Creates the settings, the translator (in the settings' language) and the
+// data document, from the bare file names in the current folder.
+void StartServices();
+// Saves changed settings, then destroys the three services. Returns false with
+// a message when the settings could not be written; the services are gone either way.
+bool StopServices(std::string* errorMessage = nullptr);
+
+} // namespace tarvisco
