@@ -29,6 +29,9 @@ public:
     std::string QueryValue(const std::string& path, const std::string& filter, const std::string& attribute) const;
 
 private:
+    std::vector<std::string> CollectNames(const std::string& path, const std::string& filter, const std::string& mark,
+                                          int& marked) const;
+
     std::unique_ptr<pugi::xml_document> document_;
 };
 

@@ -1,0 +1,203 @@
+#include "Configuration.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace tarvisco {
+namespace {
+
+std::string Trim(const std::string& s) {
+    const auto begin = s.find_first_not_of(" \t");
+    if (begin == std::string::npos) return {};
+    const auto end = s.find_last_not_of(" \t");
+    return s.substr(begin, end - begin + 1);
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+struct IniFile {
+    std::vector<std::string> lines;
+    bool crlf = false;
+    bool exists = false;
+};
+
+IniFile ReadIni(const std::string& fileName) {
+    IniFile ini;
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return ini;
+    ini.exists = true;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    ini.crlf = text.find("\r\n") != std::string::npos;
+    std::string line;
+    std::istringstream lines(text);
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ini.lines.push_back(line);
+    }
+    return ini;
+}
+
+// "[name]" -> name, or nullopt when the line is no section header.
+bool SectionName(const std::string& line, std::string& name) {
+    const std::string t = Trim(line);
+    if (t.size() < 2 || t.front() != '[') return false;
+    const auto close = t.find(']');
+    if (close == std::string::npos) return false;
+    name = Trim(t.substr(1, close - 1));
+    return true;
+}
+
+bool IsComment(const std::string& line) {
+    const std::string t = Trim(line);
+    return !t.empty() && (t.front() == ';' || t.front() == '#');
+}
+
+// Index range [first, last) of the lines inside the first section of that name;
+// first == npos when the section is absent.
+std::pair<std::size_t, std::size_t> FindSection(const std::vector<std::string>& lines, const std::string& section) {
+    std::size_t first = std::string::npos;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string name;
+        if (!SectionName(lines[i], name)) continue;
+        if (first != std::string::npos) return {first, i};
+        if (EqualsNoCase(name, section)) first = i + 1;
+    }
+    return {first, lines.size()};
+}
+
+} // namespace
+
+TConfiguration::TConfiguration(const std::string& fileName) { Load(fileName); }
+
+void TConfiguration::Load(const std::string& fileName) {
+    const IniFile ini = ReadIni(fileName);
+    const auto [first, last] = FindSection(ini.lines, SettingsSection);
+    if (first != std::string::npos) {
+        for (std::size_t i = first; i < last; ++i) {
+            const std::string& line = ini.lines[i];
+            if (IsComment(line)) continue;
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            keys_.push_back(Trim(line.substr(0, eq)));
+            values_.push_back(Trim(line.substr(eq + 1)));
+        }
+    }
+    modified_ = false;
+}
+
+std::string TConfiguration::GetValue(const std::string& name) const {
+    if (name.empty()) return {};
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        if (EqualsNoCase(keys_[i], name)) return values_[i];
+    return {};
+}
+
+void TConfiguration::SetValue(const std::string& name, const std::string& value) {
+    if (name.empty()) return;
+    bool found = false;
+    for (std::size_t i = 0; i < keys_.size() && !found; ++i) {
+        if (EqualsNoCase(keys_[i], name)) {
+            values_[i] = value;
+            found = true;
+        }
+    }
+    if (!found) {
+        keys_.push_back(name);
+        values_.push_back(value);
+    }
+    modified_ = true;
+}
+
+bool TConfiguration::Save(const std::string& fileName, std::string* errorMessage) {
+    if (!modified_) return true;
+    auto fail = [&](const std::string& why) {
+        if (errorMessage) *errorMessage = "Cannot write the settings file \"" + fileName + "\": " + why;
+        return false;
+    };
+
+    IniFile ini = ReadIni(fileName);
+    auto [first, last] = FindSection(ini.lines, SettingsSection);
+    if (first == std::string::npos) {
+        if (!ini.lines.empty() && !Trim(ini.lines.back()).empty()) ini.lines.emplace_back();
+        ini.lines.push_back(std::string("[") + SettingsSection + "]");
+        first = last = ini.lines.size();
+    }
+    // New lines go after the last non-blank line of the section.
+    std::size_t insertAt = last;
+    while (insertAt > first && Trim(ini.lines[insertAt - 1]).empty()) --insertAt;
+
+    std::vector<std::string> written;
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        // A name repeated in the file is written once, with the value that GetValue sees;
+        // writing the later duplicates would put their stale values over it.
+        if (std::any_of(written.begin(), written.end(), [&](const std::string& w) { return EqualsNoCase(w, keys_[k]); }))
+            continue;
+        written.push_back(keys_[k]);
+        const std::string line = keys_[k] + "=" + GetValue(keys_[k]);
+        bool replaced = false;
+        for (std::size_t i = first; i < last && !replaced; ++i) {
+            if (IsComment(ini.lines[i])) continue;
+            const auto eq = ini.lines[i].find('=');
+            if (eq != std::string::npos && EqualsNoCase(Trim(ini.lines[i].substr(0, eq)), keys_[k])) {
+                ini.lines[i] = line;
+                replaced = true;
+            }
+        }
+        if (!replaced) {
+            ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+            ++insertAt;
+            ++last;
+        }
+    }
+
+    const std::string eol = ini.crlf ? "\r\n" : "\n";
+    std::string text;
+    for (const auto& line : ini.lines) text += line + eol;
+
+    // Write beside the file and rename over it, so an interrupted save never
+    // leaves a truncated settings file.
+    namespace fs = std::filesystem;
+    const fs::path target(fileName);
+    std::error_code ec;
+    const auto status = fs::status(target, ec);
+    const bool exists = !ec && fs::exists(status);
+    // A read-only settings file is the user's decision; renaming over it would ignore it.
+    if (exists && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return fail("the file is read-only");
+    if (exists && !std::ofstream(target, std::ios::binary | std::ios::app)) return fail(std::strerror(errno));
+    fs::path temp = target;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return fail(std::strerror(errno));
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            return fail("write error");
+        }
+    }
+    if (exists) fs::permissions(temp, status.permissions(), ec);
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return fail(ec.message());
+    }
+    return true;
+}
+
+} // namespace tarvisco

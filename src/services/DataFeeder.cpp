@@ -1,0 +1,117 @@
+#include "DataFeeder.h"
+
+#include <filesystem>
+
+namespace tarvisco {
+namespace {
+
+std::string UpperAscii(std::string s) {
+    for (auto& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::vector<std::string> SplitKeepEmpty(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    if (text.empty()) return parts;
+    std::size_t start = 0;
+    for (;;) {
+        const auto at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return parts;
+}
+
+std::string RecordName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Every condition "attribute=value" holds; conditions without "=" are ignored.
+bool SatisfiesFilter(pugi::xml_node record, const std::string& filter) {
+    for (const auto& condition : SplitKeepEmpty(filter, ';')) {
+        const auto eq = condition.find('=');
+        if (eq == std::string::npos) continue;
+        if (TDataFeeder::GetAttribute(record, condition.substr(0, eq)) != condition.substr(eq + 1)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TDataFeeder::TDataFeeder(const std::string& fileName) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) return;
+    auto document = std::make_unique<pugi::xml_document>();
+    if (!document->load_file(fileName.c_str())) return;
+    const pugi::xml_node root = document->document_element();
+    if (UpperAscii(root.name()) != "APPLICATION-DATA") return;
+    if (UpperAscii(GetAttribute(root, "task")) != "HYDRODYNAMIC-BEARING") return;
+    document_ = std::move(document);
+}
+
+std::string TDataFeeder::GetAttribute(pugi::xml_node element, const std::string& name) {
+    if (!element) return {};
+    const pugi::xml_attribute attribute = element.attribute(name.c_str());
+    return attribute ? attribute.value() : std::string();
+}
+
+bool TDataFeeder::HasAttribute(pugi::xml_node element, const std::string& name) {
+    return element && element.attribute(name.c_str());
+}
+
+pugi::xml_node TDataFeeder::FindElement(const std::string& path) const {
+    if (!document_) return {};
+    pugi::xml_node current;
+    for (const auto& segment : SplitKeepEmpty(path, '/')) {
+        if (segment.empty()) {
+            current = document_->document_element();
+        } else if (current) {
+            // A missing segment leaves the walk where it is.
+            if (const pugi::xml_node child = current.child(segment.c_str())) current = child;
+        }
+    }
+    return current;
+}
+
+std::optional<std::vector<std::string>> TDataFeeder::QueryNames(const std::string& path, const std::string& mark,
+                                                                int& marked) const {
+    marked = -1;
+    if (!document_) return std::nullopt;
+    return CollectNames(path, std::string(), mark, marked);
+}
+
+std::optional<std::vector<std::string>> TDataFeeder::QueryFilteredNames(const std::string& path,
+                                                                        const std::string& filter,
+                                                                        const std::string& mark, int& marked) const {
+    marked = -1;
+    if (!document_ || path.empty() || filter.empty()) return std::nullopt;
+    return CollectNames(path, filter, mark, marked);
+}
+
+std::vector<std::string> TDataFeeder::CollectNames(const std::string& path, const std::string& filter,
+                                                   const std::string& mark, int& marked) const {
+    std::vector<std::string> names;
+    const std::string record = RecordName(path);
+    for (pugi::xml_node node = FindElement(path); node; node = node.next_sibling()) {
+        if (record != node.name() || !SatisfiesFilter(node, filter)) continue;
+        const std::string name = GetAttribute(node, "name");
+        if (name.empty()) continue;
+        if (!mark.empty() && HasAttribute(node, mark)) marked = static_cast<int>(names.size());
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string TDataFeeder::QueryValue(const std::string& path, const std::string& filter,
+                                    const std::string& attribute) const {
+    if (!document_ || path.empty() || attribute.empty()) return {};
+    const std::string record = RecordName(path);
+    for (pugi::xml_node node = FindElement(path); node; node = node.next_sibling())
+        if (record == node.name() && SatisfiesFilter(node, filter)) return GetAttribute(node, attribute);
+    return {};
+}
+
+} // namespace tarvisco
