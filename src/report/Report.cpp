@@ -1,0 +1,114 @@
+#include "Report.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "Clock.h"
+#include "Markup.h"
+#include "PostScript.h"
+#include "Regional.h"
+#include "Services.h"
+#include "Translation.h"
+
+namespace tarvisco {
+
+namespace {
+
+std::function<std::tm()>& ClockOverride() {
+    static std::function<std::tm()> clock;
+    return clock;
+}
+
+struct Cursor {
+    double x = 0; // mm from the left edge
+    double y = 0; // mm from the bottom edge, baseline
+};
+Cursor cursor;
+std::string lastReportPath;
+
+std::string FileNameFor(const std::tm& moment) {
+    char stamp[32];
+    if (std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &moment) == 0)
+        stamp[0] = '\0';
+    return std::string("report-") + stamp + ".ps";
+}
+
+std::filesystem::path ReportFolder() {
+    const std::string folder = Configuration ? Configuration->GetValue("ReportDir") : std::string();
+    if (!folder.empty())
+        return std::filesystem::path(folder);
+    std::error_code ec;
+    auto here = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path() : here;
+}
+
+// The logos of the report's language, read like the other data files from the
+// current folder. A tag that would lead out of that folder gives no logos.
+std::string LogosFileName() {
+    const std::string tag = TranslateKey("REP:LANG_VERSION");
+    if (tag.find_first_of("/\\") != std::string::npos)
+        return {};
+    return "eull-" + tag + ".hgz";
+}
+
+} // namespace
+
+std::tm detail::ReportMoment() {
+    if (const auto& clock = ClockOverride())
+        return clock();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+void SetReportClock(std::function<std::tm()> clock) { ClockOverride() = std::move(clock); }
+
+std::string ReportPath() { return lastReportPath; }
+
+std::string ReportBegin() {
+    const std::tm moment = detail::ReportMoment();
+    const std::string fileName = FileNameFor(moment);
+    const std::string path = (ReportFolder() / fileName).string();
+    PsCreateFile(path);
+    lastReportPath = path;
+
+    PsBeginDocument("Tarvisco.PsGen", "Report");
+    PsSetLineWidth(1);
+    PsRectangle(MmToPt(3), MmToPt(3), MmToPt(207), MmToPt(294));
+
+    const std::string logos = LogosFileName();
+    if (!logos.empty() && PsDefineHexImage(logos, "EULogos")) {
+        PsWriteLine("gsave");
+        PsWriteLine("395 789 translate -90 rotate");
+        PsWriteLine("748 0.33 mul 248 0.33 mul scale");
+        PsWriteLine("748 248 8 [748 0 0 248 0 -248] {EULogos} image");
+        PsWriteLine("grestore");
+    }
+
+    PsSetFont("Helvetica-Bold", 18);
+    PsTextAt(TranslateKey("REP:HEADING"), MmToPt(20), MmToPt(272));
+    PsSetFont("Helvetica-Bold", 14);
+    PsTextAt(TranslateKey("REP:SUBHEADING1"), MmToPt(20), MmToPt(266));
+    PsTextAt(TranslateKey("REP:SUBHEADING2"), MmToPt(20), MmToPt(261));
+    PsTextAt(TranslateKey("REP:SUBHEADING3"), MmToPt(20), MmToPt(256));
+    PsSetFont("Times-Bold", 10);
+    PsTextAt(TranslateKey("Date/Time") + ": " + Utf8ToCp1250(FormatRegionalDateTime(moment)), MmToPt(20),
+             MmToPt(246));
+
+    cursor = {20, 230};
+    return fileName;
+}
+
+void ReportLine(const std::string& markup) {
+    PsTextAt(markup, MmToPt(cursor.x), MmToPt(cursor.y));
+    cursor.y -= 5.2;
+}
+
+void ReportEnd() {
+    PsShowPage();
+    PsEndDocument();
+}
+
+} // namespace tarvisco
