@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   zlib1g-dev libpugixml-dev
   qt6-base-dev qt6-svg-dev
-  nlohmann-json3-dev libcli11-dev
+  nlohmann-json3-dev libcli11-dev libeigen3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ghostscript
 )
