@@ -200,6 +200,26 @@ std::string FormatFixed(double value, int decimals);
 std::string FormatGeneral(double value);
 
 // ---------------------------------------------------------------------------
+// The judgements of the method.
+
+// |ψ − ψ_m| ≤ 0.0001.
+bool ClearanceMet(double psi, double psiM);
+// 0.3 ≤ So ≤ 10; outside it the calculation only gives advice.
+bool SommerfeldInRange(double So);
+// h_min > R_zH + R_zL (equality is unmet).
+bool LubricationMet(double hMin, double RzH, double RzL);
+// c_20 in J/(kg·K) from the density at 20 °C.
+double SpecificHeat20(double rho20);
+
+struct TemperatureVerdict {
+    bool close = false; // |t − t_c| ≤ 2
+    bool below = false; // t_c < 90
+    bool met = false;   // close and below
+    std::string text;   // LubricantTempText, e.g. "107.70 °C ≠ 60.00 °C, not complies"
+};
+TemperatureVerdict JudgeTemperature(double t, double tc);
+
+// ---------------------------------------------------------------------------
 // The calculation.
 
 // Names of the quantities in the order the method obtains them; d, l in mm,

@@ -1,0 +1,232 @@
+#pragma once
+// Stand-ins for the window, the chart set and the report, and a scratch data document.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Compute.h"
+#include "Services.h"
+
+namespace tarvisco::testing {
+
+// The window's edits and combo boxes as a map; absent names are no controls.
+class FakeSource : public InputSource {
+public:
+    std::map<std::string, std::string> texts;
+    std::vector<std::string> marked;
+    int resets = 0;
+
+    std::optional<std::string> Text(const std::string& component) override {
+        const auto it = texts.find(component);
+        if (it == texts.end()) return std::nullopt;
+        return it->second;
+    }
+    void MarkInvalid(const std::string& component) override { marked.push_back(component); }
+    void ResetInputMarks() override {
+        ++resets;
+        marked.clear();
+    }
+};
+
+class FakeSink : public ResultSink {
+public:
+    std::map<std::string, std::string> texts;
+    std::string problemText;
+    std::vector<std::string> highlighted;
+    std::vector<std::string> errors;
+    std::optional<std::string> reportFileName;
+    int colorResets = 0;
+
+    void SetResultText(const std::string& control, const std::string& text) override { texts[control] = text; }
+    void SetProblemText(const std::string& text) override { problemText = text; }
+    void ResetResultColors() override {
+        ++colorResets;
+        highlighted.clear();
+    }
+    void Highlight(const std::string& control) override { highlighted.push_back(control); }
+    void ShowError(const std::string& message) override { errors.push_back(message); }
+    void SetReportFileName(const std::string& fileName) override { reportFileName = fileName; }
+};
+
+// Every chart has the same curves; each chart answers one fixed reading.
+class FakeCharts : public ChartReader {
+public:
+    std::map<Chart, std::vector<std::optional<std::string>>> names;
+    std::map<Chart, Reading> readings;
+    struct Call {
+        Chart chart;
+        std::string component;
+        double at;
+    };
+    std::vector<Call> calls;
+
+    FakeCharts() {
+        for (Chart chart : {Chart::LambdaSo, Chart::LambdaFPsi, Chart::LambdaQz, Chart::LambdaQpO, Chart::LambdaQpM})
+            names[chart] = {"0.5", "0.75", "1"};
+    }
+    // The readings of the worked example: λ 0.55, f/ψ 3, q_z 0.12, q_p 0.08.
+    static FakeCharts WorkedExample() {
+        FakeCharts charts;
+        charts.readings[Chart::LambdaSo] = {0.55, ReadingStatus::Ok};
+        charts.readings[Chart::LambdaFPsi] = {3.0, ReadingStatus::Ok};
+        charts.readings[Chart::LambdaQz] = {0.12, ReadingStatus::Ok};
+        charts.readings[Chart::LambdaQpO] = {0.08, ReadingStatus::Ok};
+        charts.readings[Chart::LambdaQpM] = {0.08, ReadingStatus::Ok};
+        return charts;
+    }
+
+    std::vector<std::optional<std::string>> ComponentNames(Chart chart) override { return names[chart]; }
+    Reading ReadValue(Chart chart, const std::string& component, double x) override {
+        calls.push_back({chart, component, x});
+        return readings[chart];
+    }
+    Reading ReadArgument(Chart chart, const std::string& component, double y) override {
+        calls.push_back({chart, component, y});
+        return readings[chart];
+    }
+};
+
+// Records the report calls by name; can fail at a named call.
+class RecordingReport : public ReportWriter {
+public:
+    std::vector<std::string> calls;
+    std::map<std::string, std::vector<double>> numbers;
+    std::map<std::string, std::vector<std::string>> texts;
+    std::string failAt;
+
+    std::string Begin() override {
+        Record("Begin");
+        return "report-20261214-132836.ps";
+    }
+    std::string Path() override { return "reports/report-20261214-132836.ps"; }
+    void End() override { Record("End"); }
+    void InputValues(const std::string& lubricationMean, const std::string& oilType, const std::string& raH, double d,
+                     double l, double omega, double F, double t0, double t, double p0,
+                     const std::string& raL) override {
+        Record("InputValues", {d, l, omega, F, t0, t, p0}, {lubricationMean, oilType, raH, raL});
+    }
+    void SlidingSpeed(double v, double r, double omega) override { Record("SlidingSpeed", {v, r, omega}); }
+    void Clearance(double psi, double psiM, double v, double Dm, double dm) override {
+        Record("Clearance", {psi, psiM, v, Dm, dm});
+    }
+    void OilProperties(double nu, double rho, double rho20, double t, double eta) override {
+        Record("OilProperties", {nu, rho, rho20, t, eta});
+    }
+    void Sommerfeld(double So, double F, double l, double d, double psi, double eta, double omega) override {
+        Record("Sommerfeld", {So, F, l, d, psi, eta, omega});
+    }
+    void FilmThickness(const std::string& raH, const std::string& raL, double lambda, double hMin, double RzH,
+                       double RzL, double psi, double r) override {
+        Record("FilmThickness", {lambda, hMin, RzH, RzL, psi, r}, {raH, raL});
+    }
+    void Friction(double fPsi, double P, double F, double v, double psi) override {
+        Record("Friction", {fPsi, P, F, v, psi});
+    }
+    void OilFlow(double Qc, double Qp, double Qz, double qz, double qp, double r3, double psi, double omega,
+                 double p0, double eta) override {
+        Record("OilFlow", {Qc, Qp, Qz, qz, qp, r3, psi, omega, p0, eta});
+    }
+    void Warming(double c20, double c, double Qc, double P, double dt, double t, double t0, double tc,
+                 double rho) override {
+        Record("Warming", {c20, c, Qc, P, dt, t, t0, tc, rho});
+    }
+
+private:
+    void Record(const std::string& name, std::vector<double> values = {}, std::vector<std::string> words = {}) {
+        calls.push_back(name);
+        numbers[name] = std::move(values);
+        texts[name] = std::move(words);
+        if (name == failAt) throw std::runtime_error("disk full");
+    }
+};
+
+// A scratch folder, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("tarvisco-bearing-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path Write(const std::string& name, const std::string& content) const {
+        const auto file = path_ / name;
+        std::ofstream(file, std::ios::binary) << content;
+        return file;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The data of the worked example: roughness grades R_a 0.4 and 0.8, the fit
+// H7/e8 around 80 mm, both lubrication means; ranges only where a test needs one.
+inline const char* WorkedExampleData = R"(<?xml version="1.0" encoding="UTF-8"?>
+<APPLICATION-DATA task="HYDRODYNAMIC-BEARING">
+  <oils><oil name="Test oil" viscosity="3e-5" density="870" temp="40" default="yes"/></oils>
+  <lubrication-means>
+    <lubrication-mean name="Oil hole" identifier="O" default="yes"/>
+    <lubrication-mean name="Axial groove" identifier="m"/>
+    <lubrication-mean name="Broken" identifier="X"/>
+  </lubrication-means>
+  <tolerances>
+    <zone name="H7" type="hole" gauge="30-50;50-80;80-120" lower="0;0;0" upper="25;46;54"/>
+    <zone name="e8" type="shaft" gauge="30-50;50-80;80-120" lower="-89;-106;-126" upper="-50;-60;-72"/>
+    <zone name="Short" type="hole" gauge="30-50;50-80" lower="0" upper="25;46"/>
+    <zone name="Gap" type="hole" gauge="30-50;50-80" lower="0; " upper="25;46"/>
+  </tolerances>
+  <roughnesses>
+    <roughness name="N5" value="0.4"/>
+    <roughness name="N6" value="0.8" default="yes"/>
+    <roughness name="Smooth" value="0"/>
+    <roughness name="Letters" value="abc"/>
+  </roughnesses>
+  <ranges>
+    <range field="ExtLoadEdit" min="0" max="200000"/>
+    <range field="BearingLengthEdit" min="1"/>
+  </ranges>
+</APPLICATION-DATA>
+)";
+
+// The inputs of the worked example as a user types them.
+inline std::map<std::string, std::string> WorkedExampleInputs() {
+    return {
+        {"ShaftDiameterEdit", "80"},         {"BearingLengthEdit", "60"},
+        {"ShaftRoughnessCombo", "N5"},       {"BearingRoughnessCombo", "N6"},
+        {"HoleImpositionPrecisionCombo", "H7"}, {"ShaftImpositionPrecisionCombo", "e8"},
+        {"ExtLoadEdit", "8000"},             {"RevolutionsEdit", "150"},
+        {"RevPerMinEdit", ""},               {"LubricationMeanCombo", "Oil hole"},
+        {"InputPressureEdit", "200000"},     {"InputTemperatureEdit", "40"},
+        {"ExpectedOutputTemperatureEdit", "60"}, {"OilTypeCombo", "Test oil"},
+        {"ViscosityEdit", "3,0e-5"},         {"DensityEdit", "870"},
+        {"OilTempEdit", "40"},
+    };
+}
+
+// Loads a data document into the process-wide DataFeeder for the test's lifetime.
+class ScopedData {
+public:
+    explicit ScopedData(const std::string& xml) {
+        const auto file = dir_.Write("Tarvisco.dax", xml);
+        DataFeeder = std::make_unique<TDataFeeder>(file.string());
+    }
+    ~ScopedData() { DataFeeder.reset(); }
+
+private:
+    TempDir dir_;
+};
+
+} // namespace tarvisco::testing
