@@ -44,10 +44,13 @@ public:
     ~TEmpiricalGraph();
 
     // Conversion and decompression errors of the document raise tarvisco::Error
-    // naming the file and what was wrong.
+    // naming the file and what was wrong. A missing or malformed document
+    // leaves the graph as it was. A picture with a negative side or more than
+    // 256 MiB of pixels is not allocated and leaves the graph unusable.
     void LoadFromFile(const std::string& fileName);
 
     void AddMarker(std::int32_t x, std::int32_t y, TMarkerOrientation orientation, double value);
+    // colorText is #RRGGBB; a text shorter than seven characters raises tarvisco::Error.
     void AddComponent(const std::string& name, const std::string& colorText);
     std::int32_t CountMarkers(TMarkerOrientation orientation) const;
     void SetInterpolationKinds(const std::string& horizontalText, const std::string& verticalText);
@@ -58,23 +61,42 @@ public:
     const TEmpiricalGraphComponent* Component(std::int32_t index) const;
 
     // Ordinate of the named curve at abscissa x: 0 when unusable or outside the
-    // picture, -infinity when the curve does not cross the column.
+    // picture, -infinity when the curve does not cross the column. The curve is
+    // the last component of that name, else the first component. Raises
+    // tarvisco::Error when the horizontal axis has no finite inverse there or
+    // cannot be inverted at all (a spline).
     double Value(const std::string& componentName, double x);
-    // Abscissa at which the named curve reaches ordinate y (same conventions).
+    // Abscissa at which the named curve reaches ordinate y (same conventions,
+    // inverting the vertical axis).
     double Argument(const std::string& componentName, double y);
+    // The same readings with their status beside the value. An Ok reading can
+    // still be +infinity when a natural cubic spline axis is read beyond its markers.
     Reading ReadValue(const std::string& componentName, double x);
     Reading ReadArgument(const std::string& componentName, double y);
 
     const std::string& Name() const;
+    // Size of the picture; 0 x 0 without one.
     std::int32_t Width() const;
     std::int32_t Height() const;
+
+    const std::vector<TEmpiricalGraphMarker>& Markers() const;
+    TInterpolationKind HorizontalInterpolation() const;
+    TInterpolationKind VerticalInterpolation() const;
+    // Pixel column to horizontal-axis value, and pixel row to vertical-axis value.
+    const TInterpolant* HorizontalAxis() const;
+    const TInterpolant* VerticalAxis() const;
+    bool HasPicture() const;
+    // Transparent black outside the picture.
+    TPixelColor Pixel(std::int32_t column, std::int32_t row) const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
-// The chart set, filled by LoadEmpiricalGraphs in this order.
+// The chart set, filled by LoadEmpiricalGraphs in this order from these files
+// of the current folder.
+extern const char* const ChartFileNames[5];
 extern std::unique_ptr<TEmpiricalGraph> LambdaSoGraph;
 extern std::unique_ptr<TEmpiricalGraph> LambdaFPsiGraph;
 extern std::unique_ptr<TEmpiricalGraph> LambdaQzGraph;
