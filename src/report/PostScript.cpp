@@ -166,7 +166,9 @@ void PsRectangle(double x1, double y1, double x2, double y2) {
     PsWriteLine("stroke");
 }
 
-void PsSetFont(const std::string& fontName, double size) { PsWriteLine("/" + fontName + " " + PsNumber(size) + " font"); }
+void PsSetFont(const std::string& fontName, double size) {
+    PsWriteLine("/" + fontName + " " + PsNumber(size) + " font");
+}
 
 bool PsDefineHexImage(const std::string& fileName, const std::string& name) {
     std::error_code ec;
@@ -239,13 +241,13 @@ const std::array<std::string, 256>& GlyphNames() {
         std::array<std::string, 256> table;
         table.fill("lozenge");
         const std::pair<unsigned char, const char*> letters[] = {
-            {0x8A, "Scaron"},    {0x8D, "Tcaron"},   {0x8E, "Zcaron"},   {0x9A, "scaron"},   {0x9D, "tcaron"},
-            {0x9E, "zcaron"},    {0xC1, "Aacute"},   {0xC4, "Adieresis"}, {0xC6, "Cacute"},  {0xC7, "Ccedilla"},
-            {0xC8, "Ccaron"},    {0xC9, "Eacute"},   {0xCC, "Ecaron"},   {0xCD, "Iacute"},   {0xCF, "Dcaron"},
-            {0xD2, "Ncaron"},    {0xD3, "Oacute"},   {0xD8, "Rcaron"},   {0xD9, "Uring"},    {0xDA, "Uacute"},
-            {0xDD, "Yacute"},    {0xE1, "aacute"},   {0xE8, "ccaron"},   {0xE9, "eacute"},   {0xEC, "ecaron"},
-            {0xED, "iacute"},    {0xEF, "dcaron"},   {0xF2, "ncaron"},   {0xF3, "oacute"},   {0xF8, "rcaron"},
-            {0xF9, "uring"},     {0xFA, "uacute"},   {0xFD, "yacute"},
+            {0x8A, "Scaron"}, {0x8D, "Tcaron"}, {0x8E, "Zcaron"},    {0x9A, "scaron"}, {0x9D, "tcaron"},
+            {0x9E, "zcaron"}, {0xC1, "Aacute"}, {0xC4, "Adieresis"}, {0xC6, "Cacute"}, {0xC7, "Ccedilla"},
+            {0xC8, "Ccaron"}, {0xC9, "Eacute"}, {0xCC, "Ecaron"},    {0xCD, "Iacute"}, {0xCF, "Dcaron"},
+            {0xD2, "Ncaron"}, {0xD3, "Oacute"}, {0xD8, "Rcaron"},    {0xD9, "Uring"},  {0xDA, "Uacute"},
+            {0xDD, "Yacute"}, {0xE1, "aacute"}, {0xE8, "ccaron"},    {0xE9, "eacute"}, {0xEC, "ecaron"},
+            {0xED, "iacute"}, {0xEF, "dcaron"}, {0xF2, "ncaron"},    {0xF3, "oacute"}, {0xF8, "rcaron"},
+            {0xF9, "uring"},  {0xFA, "uacute"}, {0xFD, "yacute"},
         };
         for (const auto& [byte, name] : letters)
             table[byte] = name;

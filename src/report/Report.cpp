@@ -94,8 +94,7 @@ std::string ReportBegin() {
     PsTextAt(TranslateKey("REP:SUBHEADING2"), MmToPt(20), MmToPt(261));
     PsTextAt(TranslateKey("REP:SUBHEADING3"), MmToPt(20), MmToPt(256));
     PsSetFont("Times-Bold", 10);
-    PsTextAt(TranslateKey("Date/Time") + ": " + Utf8ToCp1250(FormatRegionalDateTime(moment)), MmToPt(20),
-             MmToPt(246));
+    PsTextAt(TranslateKey("Date/Time") + ": " + Utf8ToCp1250(FormatRegionalDateTime(moment)), MmToPt(20), MmToPt(246));
 
     cursor = {20, 230};
     return fileName;

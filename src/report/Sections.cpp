@@ -31,9 +31,8 @@ void VerdictFont() { PsSetFont("Times-Bold", 10); }
 
 } // namespace
 
-void ReportInputValues(const std::string& lubricationMean, const std::string& oilType, const std::string& raH,
-                       double d, double l, double omega, double F, double t0, double t, double p0,
-                       const std::string& raL) {
+void ReportInputValues(const std::string& lubricationMean, const std::string& oilType, const std::string& raH, double d,
+                       double l, double omega, double F, double t0, double t, double p0, const std::string& raL) {
     // The window's texts are UTF-8; the report's are single-byte.
     const std::string mean = Utf8ToCp1250(lubricationMean);
     const std::string oil = Utf8ToCp1250(oilType);
@@ -45,8 +44,8 @@ void ReportInputValues(const std::string& lubricationMean, const std::string& oi
     ReportLine(T("REP:INPUT_VALUES"));
     BodyFont();
     ReportLine(T("Shaft Diameter") + ": d = " + F4(d) + " mm");
-    ReportLine(T("Bearing Length") + ": l = " + F4(l) + " mm " + "\\arrowdblright@Symbol  l \\fraction@Symbol  d = " +
-               F4(l / d));
+    ReportLine(T("Bearing Length") + ": l = " + F4(l) + " mm " +
+               "\\arrowdblright@Symbol  l \\fraction@Symbol  d = " + F4(l / d));
     ReportLine(T("Shaft Roughness") + ": R_aH  = " + shaftGrade + " \\mu@Symbol m");
     ReportLine(T("Bearing Roughness") + ": R_aL  = " + bearingGrade + " \\mu@Symbol m");
     ReportLine(T("External Load") + ": F = " + F4(F) + " N");
@@ -63,8 +62,8 @@ void ReportInputValues(const std::string& lubricationMean, const std::string& oi
 
 void ReportSlidingSpeed(double v, double r, double omega) {
     BodyFont();
-    ReportLine(T("Sliding speed") + ": v = r \\periodcentered  \\omega@Symbol " + " = " + F4(r) + " \\periodcentered  " +
-               F4(omega) + " = " + F4(v) + " m \\periodcentered  s^-1");
+    ReportLine(T("Sliding speed") + ": v = r \\periodcentered  \\omega@Symbol " + " = " + F4(r) +
+               " \\periodcentered  " + F4(omega) + " = " + F4(v) + " m \\periodcentered  s^-1");
 }
 
 void ReportClearance(double psi, double psiM, double v, double Dm, double dm) {
@@ -105,9 +104,8 @@ void ReportSommerfeld(double So, double F, double l, double d, double psi, doubl
     BodyFont();
     ReportLine(T("REP:SOMMERFELD") + ": So = (F \\divide  (l \\periodcentered  d)) " +
                "\\periodcentered  (\\psi@Symbol^2  \\divide  (\\eta@Symbol  \\periodcentered  " + "\\omega@Symbol)) =");
-    ReportLine("     = (" + F4(F) + " \\divide  (" + F4(l) + " \\periodcentered  " + F4(d) +
-               ")) \\periodcentered  ((" + P10(psi) + ")^2  \\divide  (" + F4(eta) + "  \\periodcentered  " +
-               F4(omega) + ")) = " + F4(So));
+    ReportLine("     = (" + F4(F) + " \\divide  (" + F4(l) + " \\periodcentered  " + F4(d) + ")) \\periodcentered  ((" +
+               P10(psi) + ")^2  \\divide  (" + F4(eta) + "  \\periodcentered  " + F4(omega) + ")) = " + F4(So));
     ReportLine("\\arrowhorizex@Symbol  " + T("REP:COMMON_SO_VALUE") + ".");
 }
 
@@ -123,8 +121,8 @@ void ReportFilmThickness(const std::string& raH, const std::string& raL, double 
                " \\periodcentered  " + bearingGrade + "^" + F2(0.97) + "  = " + F4(RzL) + " \\mu@Symbol m");
     ReportLine(T("REP:H_MIN") + ": h_min  = 10^6  \\periodcentered  \\psi@Symbol  " +
                "\\periodcentered  r \\periodcentered  (1 - \\lambda@Symbol) =");
-    ReportLine("     = 10^6  \\periodcentered  " + P10(psi) + " \\periodcentered  " + F4(r) + " \\periodcentered  (1 - " +
-               F4(lambda) + ") = " + F4(hMin) + " \\mu@Symbol m");
+    ReportLine("     = 10^6  \\periodcentered  " + P10(psi) + " \\periodcentered  " + F4(r) +
+               " \\periodcentered  (1 - " + F4(lambda) + ") = " + F4(hMin) + " \\mu@Symbol m");
     ReportLine(T("Hydrodynamic Lubrication Condition") + " h_min  \\greater  R_zH  " + "+ R_zL  ");
     const bool met = hMin > RzH + RzL;
     VerdictFont();
