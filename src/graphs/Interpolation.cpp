@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <string>
 
 #include "Error.h"
@@ -43,6 +45,13 @@ public:
 private:
     const char* kind_;
 };
+
+std::string Describe(float v) {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << v;
+    return s.str();
+}
 
 float ParabolaSlope(const FitGuard& F, float x, float x0, float y0, float x1, float y1, float x2, float y2) {
     const float d1 = F(double(x1) - x0);
@@ -218,7 +227,7 @@ float TExponentialFunction::Argument(float y) {
     if (!fitted_) return 0;
     if (AlmostEqual(0, b_)) return Infinity;
     if (!(y > 0))
-        throw Error("TExponentialFunction.Argument(): the ordinate " + std::to_string(y) +
+        throw Error("TExponentialFunction.Argument(): the ordinate " + Describe(y) +
                     " is not positive and has no logarithm");
     return ToFloat((std::log(double(y)) - a_) / b_);
 }

@@ -170,7 +170,12 @@ TEST(ExponentialFunctionTest, FlatOrNonPositiveInverses) {
     EXPECT_EQ(flat->Argument(2), Inf);
     auto f = Fitted<TExponentialFunction>({{0, 1}, {1, 10}});
     EXPECT_THROW(f->Argument(0), Error);
-    EXPECT_THROW(f->Argument(-1), Error);
+    try {
+        f->Argument(-1.5f);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("-1.5 is not positive"), std::string::npos) << e.what();
+    }
 }
 
 TEST(LinearFunctionTest, TwoPointsGiveTheLineAndItsInverse) {
