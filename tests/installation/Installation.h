@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace tarvisco::test {
+
+inline std::filesystem::path DataPath(const std::string& name) { return std::filesystem::path(TARVISCO_DATA_DIR) / name; }
+inline std::filesystem::path SourcePath(const std::string& name) {
+    return std::filesystem::path(TARVISCO_SOURCE_DIR) / name;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+        parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// The shipped dictionary as key -> language -> text, every entry in file order.
+struct Entry {
+    std::string key;
+    std::map<std::string, std::string> texts;
+};
+inline std::vector<Entry> LoadDictionaryEntries() {
+    pugi::xml_document doc;
+    std::vector<Entry> entries;
+    if (!doc.load_file(DataPath("Tarvisco.lnx").c_str())) return entries;
+    for (pugi::xml_node entry : doc.document_element().children("entry")) {
+        Entry e{entry.attribute("value").value(), {}};
+        for (pugi::xml_node language : entry.children())
+            if (language.type() == pugi::node_element) e.texts[language.name()] = language.child_value();
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+} // namespace tarvisco::test
