@@ -29,7 +29,7 @@ bool IsWholeNumber(const std::string& text) {
     return true;
 }
 
-class DataDocument : public ::testing::Test {
+class ShippedDataDocument : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(doc.load_file(DataPath("Tarvisco.dax").c_str())) << "Tarvisco.dax is not well-formed";
@@ -59,7 +59,7 @@ std::optional<Deviations> Lookup(const TDataFeeder& feeder, const std::string& z
     return std::nullopt;
 }
 
-TEST_F(DataDocument, EveryListHasNamedRecordsAndExactlyOneDefault) {
+TEST_F(ShippedDataDocument, EveryListHasNamedRecordsAndExactlyOneDefault) {
     struct List {
         const char* container;
         const char* record;
@@ -95,7 +95,7 @@ TEST_F(DataDocument, EveryListHasNamedRecordsAndExactlyOneDefault) {
     }
 }
 
-TEST_F(DataDocument, ZonesCoverZeroToFiveHundredWithoutGap) {
+TEST_F(ShippedDataDocument, ZonesCoverZeroToFiveHundredWithoutGap) {
     int zones = 0;
     for (pugi::xml_node zone : Records("tolerances").children("zone")) {
         ++zones;
@@ -125,7 +125,7 @@ TEST_F(DataDocument, ZonesCoverZeroToFiveHundredWithoutGap) {
 }
 
 // Every row of the sourced table, at the top of its interval and inside it.
-TEST_F(DataDocument, ZonesAgreeWithTheSourcedTable) {
+TEST_F(ShippedDataDocument, ZonesAgreeWithTheSourcedTable) {
     std::istringstream csv(ReadFile(SourcePath("tools/datagen/iso286.csv")));
     std::string line;
     std::getline(csv, line);
@@ -142,7 +142,7 @@ TEST_F(DataDocument, ZonesAgreeWithTheSourcedTable) {
 }
 
 // Values read off published ISO 286-2 tables, independent of the generator's input.
-TEST_F(DataDocument, ZonesMatchPublishedLimitDeviations) {
+TEST_F(ShippedDataDocument, ZonesMatchPublishedLimitDeviations) {
     const struct {
         const char* zone;
         double d;
@@ -157,7 +157,7 @@ TEST_F(DataDocument, ZonesMatchPublishedLimitDeviations) {
     EXPECT_EQ(Lookup(feeder, "H7", 500.5), std::nullopt);
 }
 
-TEST_F(DataDocument, EveryEditHasARangeAndDividingInputsStayAboveZero) {
+TEST_F(ShippedDataDocument, EveryEditHasARangeAndDividingInputsStayAboveZero) {
     const struct {
         const char* field;
         bool divides;
@@ -189,7 +189,7 @@ TEST_F(DataDocument, EveryEditHasARangeAndDividingInputsStayAboveZero) {
     EXPECT_LE(bound("ShaftDiameterEdit", "max"), 500);
 }
 
-TEST_F(DataDocument, OilsRoughnessesAndLubricationMeansHoldUsableValues) {
+TEST_F(ShippedDataDocument, OilsRoughnessesAndLubricationMeansHoldUsableValues) {
     auto range = [&](const char* field) {
         const std::string filter = std::string("field=") + field;
         return std::pair(*Number(feeder.QueryValue("/ranges/range", filter, "min")),

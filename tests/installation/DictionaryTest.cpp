@@ -36,7 +36,7 @@ std::set<std::string> CompositeKeys() {
     return keys;
 }
 
-TEST(Dictionary, IsWellFormedWithBothLanguagesInEveryEntryAndNoDuplicateKey) {
+TEST(ShippedDictionary, IsWellFormedWithBothLanguagesInEveryEntryAndNoDuplicateKey) {
     const auto entries = LoadDictionaryEntries();
     ASSERT_FALSE(entries.empty()) << "Tarvisco.lnx missing or not well-formed";
     std::set<std::string> seen;
@@ -54,7 +54,7 @@ TEST(Dictionary, IsWellFormedWithBothLanguagesInEveryEntryAndNoDuplicateKey) {
     EXPECT_EQ(translator.GetLanguages(), Languages);
 }
 
-TEST(Dictionary, HoldsEveryKeyTheProgramAsksForInBothLanguages) {
+TEST(ShippedDictionary, HoldsEveryKeyTheProgramAsksForInBothLanguages) {
     std::set<std::string> keys = ScanKeys(ProgramSources()).keys;
     ASSERT_FALSE(keys.empty()) << "no keys found in the sources";
     keys.merge(CompositeKeys());
@@ -67,7 +67,7 @@ TEST(Dictionary, HoldsEveryKeyTheProgramAsksForInBothLanguages) {
             EXPECT_TRUE(languagesOf[key].count(language)) << "no " << language << " text for \"" << key << "\"";
 }
 
-TEST(Dictionary, EveryTextPrintsThroughWindows1250) {
+TEST(ShippedDictionary, EveryTextPrintsThroughWindows1250) {
     for (const Entry& e : LoadDictionaryEntries()) {
         for (const auto& [language, text] : e.texts) {
             const std::string bytes = Utf8ToCp1250(text);
@@ -77,7 +77,7 @@ TEST(Dictionary, EveryTextPrintsThroughWindows1250) {
     }
 }
 
-TEST(Dictionary, ReportTextsAreFreeOfMarkupAndNameTheirLogos) {
+TEST(ShippedDictionary, ReportTextsAreFreeOfMarkupAndNameTheirLogos) {
     for (const Entry& e : LoadDictionaryEntries()) {
         if (e.key.rfind("REP:", 0) != 0) continue;
         for (const auto& [language, text] : e.texts)
@@ -92,7 +92,7 @@ TEST(Dictionary, ReportTextsAreFreeOfMarkupAndNameTheirLogos) {
 }
 
 // Czech texts are Czech: spot checks of terms and diacritics the program shows.
-TEST(Dictionary, CzechUsesTheEngineeringTerms) {
+TEST(ShippedDictionary, CzechUsesTheEngineeringTerms) {
     TTranslator czech(DataPath("Tarvisco.lnx").string(), "czech");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Relative Bearing Clearance", "Poměrná vůle ložiska"},

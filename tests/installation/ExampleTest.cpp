@@ -98,7 +98,7 @@ public:
 
 // The shipped installation as the program starts in it: services and charts
 // from the data folder.
-class Example : public ::testing::Test {
+class ShippedExamples : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
@@ -130,7 +130,7 @@ private:
     std::filesystem::path previous_;
 };
 
-TEST_F(Example, MeetsAllThreeCriteriaWithTheDefaultSelections) {
+TEST_F(ShippedExamples, MeetsAllThreeCriteriaWithTheDefaultSelections) {
     const ComputeResult result = Run("example.ini");
     EXPECT_TRUE(result.completed) << trace_;
     EXPECT_TRUE(result.clearanceMet) << trace_;
@@ -140,7 +140,7 @@ TEST_F(Example, MeetsAllThreeCriteriaWithTheDefaultSelections) {
     EXPECT_TRUE(result.advice.empty()) << trace_;
 }
 
-TEST_F(Example, FailingDesignFailsEveryCriterionAndGivesAdvice) {
+TEST_F(ShippedExamples, FailingDesignFailsEveryCriterionAndGivesAdvice) {
     const ComputeResult result = Run("example-failing.ini");
     ASSERT_TRUE(result.completed) << trace_;
     EXPECT_FALSE(result.ok);

@@ -11,7 +11,7 @@
 namespace tarvisco::test {
 namespace {
 
-TEST(Settings, StartInEnglishWithAReportFolderBesideTheProgram) {
+TEST(ShippedSettings, StartInEnglishWithAReportFolderBesideTheProgram) {
     TConfiguration settings(DataPath("Tarvisco.ini").string());
     EXPECT_EQ(settings.GetValue("Language"), "english");
     TTranslator translator(DataPath("Tarvisco.lnx").string(), settings.GetValue("Language"));
@@ -44,7 +44,7 @@ std::optional<std::string> Inflate(const std::string& data) {
     return whole ? std::optional(out) : std::nullopt;
 }
 
-TEST(Logos, EachLanguageHasAGreyPictureOfTheReportSize) {
+TEST(ShippedLogos, EachLanguageHasAGreyPictureOfTheReportSize) {
     std::string pictures[2];
     const char* tags[] = {"en", "cs"};
     for (int i = 0; i < 2; ++i) {
