@@ -379,6 +379,34 @@ TEST_F(ReportTest, WorkedExampleShowsEveryStepOnFortyOneLines) {
     EXPECT_EQ(std::count(body.begin(), body.end(), "showpage"), 1);
 }
 
+// Ghostscript draws nothing, and reports nothing, for a glyph name its font lacks.
+TEST_F(ReportTest, EveryGlyphTheReportShowsExistsInItsFont) {
+    const std::string check = dir.write(
+        "check.ps", "/glyphshow { dup currentfont /CharStrings get exch known not { (MISSING ) print dup =string cvs "
+                    "print ( in ) print currentfont /FontName get =string cvs print (\\n) print } if //glyphshow } "
+                    "bind def\n");
+    std::string letters = "\x01()";
+    for (int byte = 128; byte < 256; ++byte)
+        if (GlyphNames()[byte] != "lozenge")
+            letters += static_cast<char>(byte);
+
+    UseDictionary(ReportLabels);
+    ReportBegin();
+    test::WriteSections({});
+    // The verdicts the example does not reach.
+    ReportFilmThickness("0.4", "0.8", 0.5, 5.5, 2.5, 3, 0.001, 0.04);
+    ReportWarming(1859, 2043, 1e-6, 100, 22, 60, 40, 62, 857);
+    for (const char* font : {"Helvetica-Bold", "Times-Roman", "Times-Bold"}) {
+        PsSetFont(font, 10);
+        ReportLine(letters);
+    }
+    ReportEnd();
+
+    const auto run = test::RunGhostscript({check, ReportFile()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "");
+}
+
 TEST_F(ReportTest, CommaSeparatorChangesTheTextsButNotTheCoordinates) {
     SetRegionalFormats({.decimalSeparator = ',', .formatDateTime = {}});
     test::WorkedExample example;

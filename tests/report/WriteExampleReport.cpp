@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        // A fixed moment, so that the picture made from it does not change between runs.
+        SetReportClock([] { return test::Moment(2026, 12, 14, 13, 28, 36); });
         Configuration = std::make_unique<TConfiguration>("");
         Configuration->SetValue("ReportDir", argv[1]);
         if (argc == 4)
