@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <locale>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -32,6 +34,7 @@ const char* const ChartFileNames[5] = {"bk466-fig7_3.egg", "bk467-fig7_4.egg", "
 namespace detail {
 
 namespace {
+
 constexpr std::array<std::uint8_t, 256> HexDigits = [] {
     std::array<std::uint8_t, 256> t{};
     for (auto& v : t) v = 0xFF;
@@ -43,7 +46,6 @@ constexpr std::array<std::uint8_t, 256> HexDigits = [] {
 
 } // namespace
 
-// The character's own code stands in for a pair that is not two hex digits.
 std::uint8_t HexPairToByte(char first, char second) {
     const std::uint8_t hi = HexDigits[static_cast<unsigned char>(first)];
     if (hi > 15) return static_cast<std::uint8_t>(first);
@@ -52,8 +54,6 @@ std::uint8_t HexPairToByte(char first, char second) {
     return std::uint8_t(hi * 16 + lo);
 }
 
-// Cells of two characters from the start; a cell that is not two hex digits
-// yields nothing, and an odd last character is ignored.
 std::vector<unsigned char> DecodeHexCells(const char* text, std::size_t length) {
     std::vector<unsigned char> bytes(length / 2);
     unsigned char* out = bytes.data();

@@ -9,6 +9,7 @@
 #include "EmpiricalGraph.h"
 #include "Error.h"
 #include "HexCells.h"
+#include "Picture.h"
 #include "TempDir.h"
 
 using namespace tarvisco;
@@ -290,6 +291,52 @@ TEST(PictureTest, InflatingStopsAtTheLastPixel) {
     ASSERT_EQ(l.error, "");
     EXPECT_EQ(l.graph.Pixel(1, 1), Green);
     EXPECT_EQ(l.graph.Value("r", 0), MinusInf);
+}
+
+// Past 256 and past 65536 colours the stored indices grow wider; every pixel
+// and every reading must survive that.
+TEST(PictureTest, ManyColoursKeepEveryPixel) {
+    for (const auto& [width, height] : {std::pair{16, 20}, std::pair{260, 256}}) {
+        SCOPED_TRACE(width * height);
+        TestPicture p(width, height);
+        for (int i = 0; i < width * height; ++i)
+            p.pixels[std::size_t(i)] = {std::uint16_t(i & 0xFFFF), std::uint16_t(i >> 16), 1, 0xFFFF};
+        p.Column(width - 1, 2, 5, Red);
+        Loaded l(Egg(IdentityMarkers() + Components({{"r", "#FF0000"}}) + BitmapElement(p)));
+        ASSERT_EQ(l.error, "");
+        int wrong = 0;
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c) wrong += l.graph.Pixel(c, r) != p.pixels[std::size_t(r) * width + c];
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(l.graph.Value("r", width - 1), 3.5);
+        EXPECT_EQ(l.graph.Argument("r", 3), width - 1);
+        EXPECT_EQ(l.graph.Value("r", 0), MinusInf);
+    }
+}
+
+TEST(PictureTest, DataSplitAnywhereGivesTheSamePixels) {
+    const std::vector<TPixelColor> colours = {Red, Green, Blue, White, Red, TPixelColor{1, 2, 3, 4}};
+    std::vector<unsigned char> raw = RawPixels(colours);
+    raw.resize(raw.size() + 11, 0xAB); // beyond the last pixel: ignored
+    detail::TPicture whole(3, 2), pieces(3, 2);
+    whole.Write(raw.data(), raw.size());
+    whole.Finish();
+    std::size_t at = 0;
+    for (std::size_t n = 1; at < raw.size(); n = n % 9 + 1) {
+        const std::size_t take = std::min(n, raw.size() - at);
+        pieces.Write(raw.data() + at, take);
+        at += take;
+    }
+    pieces.Finish();
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(whole.Pixel(i % 3, i / 3), colours[std::size_t(i)]) << i;
+        EXPECT_EQ(pieces.Pixel(i % 3, i / 3), colours[std::size_t(i)]) << i;
+    }
+    const detail::PixelRun run = pieces.ScanColumnUp(1, Red);
+    EXPECT_TRUE(run.found);
+    EXPECT_EQ(run.first, 1);
+    EXPECT_EQ(run.last, 1);
+    EXPECT_FALSE(pieces.ScanRowRight(1, Blue).found);
 }
 
 // A picture 10 x 64 read through straight-line axes where column c reads as c
