@@ -47,7 +47,7 @@ inline std::vector<unsigned char> RawPixels(const std::vector<TPixelColor>& pixe
 inline std::vector<unsigned char> Zlib(const std::vector<unsigned char>& raw) {
     uLongf size = compressBound(uLong(raw.size()));
     std::vector<unsigned char> out(size);
-    if (compress2(out.data(), &size, raw.data(), uLong(raw.size()), 9) != Z_OK) return {};
+    if (compress2(out.data(), &size, raw.data(), uLong(raw.size()), Z_BEST_SPEED) != Z_OK) return {};
     out.resize(size);
     return out;
 }
