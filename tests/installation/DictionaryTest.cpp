@@ -13,15 +13,6 @@ namespace {
 
 const std::vector<std::string> Languages = {"english", "czech"};
 
-std::vector<std::string> ProgramSources() {
-    std::vector<std::string> sources;
-    for (const auto& file : std::filesystem::recursive_directory_iterator(SourcePath("src"))) {
-        const auto ext = file.path().extension();
-        if (file.is_regular_file() && (ext == ".cpp" || ext == ".h")) sources.push_back(ReadFile(file.path()));
-    }
-    return sources;
-}
-
 // The chart error of the pressure flow number is built from the lubrication
 // mean's identifier; these are the identifiers the program knows.
 std::set<std::string> CompositeKeys() {
@@ -55,7 +46,7 @@ TEST(ShippedDictionary, IsWellFormedWithBothLanguagesInEveryEntryAndNoDuplicateK
 }
 
 TEST(ShippedDictionary, HoldsEveryKeyTheProgramAsksForInBothLanguages) {
-    std::set<std::string> keys = ScanKeys(ProgramSources()).keys;
+    std::set<std::string> keys = ScanKeys(SourcesUnder("src")).keys;
     ASSERT_FALSE(keys.empty()) << "no keys found in the sources";
     keys.merge(CompositeKeys());
     std::map<std::string, std::set<std::string>> languagesOf;
@@ -77,11 +68,20 @@ TEST(ShippedDictionary, EveryTextPrintsThroughWindows1250) {
     }
 }
 
-TEST(ShippedDictionary, ReportTextsAreFreeOfMarkupAndNameTheirLogos) {
+// Report texts are markup: only glyph names ("\\degree ") may be used, nothing
+// that raises or lowers the following text.
+TEST(ShippedDictionary, ReportTextsUseOnlyGlyphMarkupAndNameTheirLogos) {
     for (const Entry& e : LoadDictionaryEntries()) {
         if (e.key.rfind("REP:", 0) != 0) continue;
-        for (const auto& [language, text] : e.texts)
-            EXPECT_EQ(text.find_first_of("\\^_"), std::string::npos) << e.key << " / " << language << ": " << text;
+        for (const auto& [language, text] : e.texts) {
+            SCOPED_TRACE(e.key + " / " + language + ": " + text);
+            EXPECT_EQ(text.find_first_of("^_"), std::string::npos);
+            for (std::size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 1)) {
+                std::size_t end = at + 1;
+                while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
+                EXPECT_TRUE(end > at + 1 && end < text.size() && text[end] == ' ') << "a glyph name and a blank";
+            }
+        }
     }
     const std::map<std::string, std::string> tags = {{"english", "en"}, {"czech", "cs"}};
     for (const auto& [language, tag] : tags) {

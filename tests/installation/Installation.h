@@ -28,6 +28,16 @@ inline std::vector<std::string> Split(const std::string& text, char separator) {
     return parts;
 }
 
+// The text of every .cpp and .h file under a folder of the source tree.
+inline std::vector<std::string> SourcesUnder(const std::string& folder) {
+    std::vector<std::string> sources;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(SourcePath(folder))) {
+        const auto ext = file.path().extension();
+        if (file.is_regular_file() && (ext == ".cpp" || ext == ".h")) sources.push_back(ReadFile(file.path()));
+    }
+    return sources;
+}
+
 // The shipped dictionary as key -> language -> text, every entry in file order.
 struct Entry {
     std::string key;
