@@ -96,10 +96,10 @@ TEST_F(ShippedDataDocument, EveryListHasNamedRecordsAndExactlyOneDefault) {
 }
 
 TEST_F(ShippedDataDocument, ZonesCoverZeroToFiveHundredWithoutGap) {
-    int zones = 0;
+    std::set<std::string> zones;
     for (pugi::xml_node zone : Records("tolerances").children("zone")) {
-        ++zones;
         const std::string name = zone.attribute("name").value();
+        zones.insert(name);
         SCOPED_TRACE(name);
         const std::string type = zone.attribute("type").value();
         EXPECT_TRUE(type == "hole" || type == "shaft");
@@ -121,7 +121,10 @@ TEST_F(ShippedDataDocument, ZonesCoverZeroToFiveHundredWithoutGap) {
         }
         EXPECT_EQ(previousUpto, "500");
     }
-    EXPECT_EQ(zones, 21);
+    // The fits a journal bearing is designed with.
+    for (const char* name : {"H6", "H7", "H8", "H9", "H11", "F7", "G7", "c11", "d9", "d10", "e7", "e8", "e9", "f6", "f7",
+                             "f8", "g6", "h6", "h7", "h8", "h9"})
+        EXPECT_TRUE(zones.count(name)) << name;
 }
 
 // Every row of the sourced table, at the top of its interval and inside it.
