@@ -209,30 +209,30 @@ private:
         using namespace controls;
 
         // The inputs, in the window's reading order; the first failure ends everything.
-        double d = Ranged(ShaftDiameterEdit);
-        double l = Ranged(BearingLengthEdit);
+        const double d = Ranged(ShaftDiameterEdit);
         Keep("d", d);
+        double l = Ranged(BearingLengthEdit);
         Keep("l", l);
         const std::string raH = TextOf(ShaftRoughnessCombo);
         const auto RzH = GetRoughness(raH);
         if (!RzH) RejectCombo(ShaftRoughnessCombo);
         const std::string raL = TextOf(BearingRoughnessCombo);
+        Keep("R_zH", *RzH);
         const auto RzL = GetRoughness(raL);
         if (!RzL) RejectCombo(BearingRoughnessCombo);
-        Keep("R_zH", *RzH);
         Keep("R_zL", *RzL);
         const auto hole = GetToleranceZone(TextOf(HoleImpositionPrecisionCombo), d);
         if (!hole) RejectCombo(HoleImpositionPrecisionCombo);
+        Keep("EI", hole->lower);
+        Keep("ES", hole->upper);
         const auto shaft = GetToleranceZone(TextOf(ShaftImpositionPrecisionCombo), d);
         if (!shaft) RejectCombo(ShaftImpositionPrecisionCombo);
+        Keep("ei", shaft->lower);
+        Keep("es", shaft->upper);
         double EI = hole->lower, ES = hole->upper, ei = shaft->lower, es = shaft->upper;
-        Keep("EI", EI);
-        Keep("ES", ES);
-        Keep("ei", ei);
-        Keep("es", es);
         const double F = Ranged(ExtLoadEdit);
-        const double omega = Ranged(RevolutionsEdit);
         Keep("F", F);
+        const double omega = Ranged(RevolutionsEdit);
         Keep("omega", omega);
         Keep("n", RadPerSecToRevPerMin(omega));
         const std::string lubricationMean = TextOf(LubricationMeanCombo);

@@ -1,0 +1,260 @@
+// tarvisco-calc: one bearing calculation from an INI file of inputs, on the
+// installation's data, charts and settings, with or without JSON output.
+#include <clocale>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "CliInput.h"
+#include "Compute.h"
+#include "EmpiricalGraph.h"
+#include "Error.h"
+#include "Regional.h"
+#include "Services.h"
+#include "Translation.h"
+
+namespace fs = std::filesystem;
+using namespace tarvisco;
+
+namespace {
+
+enum ExitCode { AllMet = 0, NotMet = 1, Stopped = 2 };
+
+// Collects what the window would show.
+class CollectingSink : public ResultSink {
+public:
+    std::vector<std::string> errors;
+    void SetResultText(const std::string&, const std::string&) override {}
+    void SetProblemText(const std::string&) override {}
+    void ResetResultColors() override {}
+    void Highlight(const std::string&) override {}
+    void ShowError(const std::string& message) override { errors.push_back(message); }
+    void SetReportFileName(const std::string&) override {}
+};
+
+// Regional formats from the environment's locale. Only LC_NUMERIC goes back to
+// "C" so that PostScript operators and JSON keep their "." everywhere.
+void TakeRegionalFormats() {
+    std::setlocale(LC_ALL, "");
+    RegionalFormats formats;
+    if (const std::lconv* conv = std::localeconv(); conv && conv->decimal_point && conv->decimal_point[0])
+        formats.decimalSeparator = conv->decimal_point[0];
+    std::setlocale(LC_NUMERIC, "C");
+    formats.formatDateTime = [](const std::tm& moment) {
+        char text[128];
+        return std::strftime(text, sizeof text, "%x %X", &moment) ? std::string(text) : std::string();
+    };
+    SetRegionalFormats(std::move(formats));
+}
+
+// Services are released without saving: the calculator never changes the settings file.
+struct ServicesGuard {
+    bool graphs = false;
+    ~ServicesGuard() {
+        if (graphs) FreeEmpiricalGraphs();
+        Configuration.reset();
+        Translator.reset();
+        DataFeeder.reset();
+    }
+};
+
+struct Outcome {
+    ComputeResult result;
+    std::optional<std::string> message;    // what stopped the run, for standard error
+    std::optional<std::string> errorInput; // component name of a rejected input
+    std::string reportPath;                // absolute, "" when no report was begun
+};
+
+void PrintText(const Outcome& outcome) {
+    const ComputeResult& r = outcome.result;
+    if (!r.reportFileName.empty()) {
+        const std::pair<const char*, const char*> rows[] = {
+            {"Relative Bearing Clearance", controls::RelBearingClearanceText},
+            {"Hydrodynamic Lubrication Condition", controls::LubricationCondText},
+            {"Oil Volume", controls::OilVolumeText},
+            {"Bearing Warming", controls::BearingWarmingText},
+            {"Friction Power Loss", controls::LossPowerText},
+            {"Lubricant Temperature", controls::LubricantTempText},
+        };
+        for (const auto& [label, control] : rows) {
+            const auto text = r.results.find(control);
+            std::cout << TranslateUI(label) << ": " << (text != r.results.end() ? text->second : "") << "\n";
+        }
+    }
+    if (r.completed) {
+        std::cout << "\n"
+                  << TranslateUI("Relative Bearing Clearance") << ": "
+                  << TranslateUI(r.clearanceMet ? "complies" : "not complies") << "\n"
+                  << TranslateUI("Hydrodynamic Lubrication Condition") << ": "
+                  << TranslateUI(r.lubricationMet ? "met" : "unmet") << "\n"
+                  << TranslateUI("Lubricant Temperature") << ": "
+                  << TranslateUI(r.temperatureMet ? "complies" : "not complies") << "\n";
+    }
+    if (!r.advice.empty()) {
+        std::cout << "\n";
+        for (const std::string& line : r.advice) std::cout << AppendProblem({}, line) << "\n";
+    }
+    if (!outcome.reportPath.empty()) std::cout << "\n" << outcome.reportPath << "\n";
+}
+
+void PrintJson(const Outcome& outcome) {
+    const ComputeResult& r = outcome.result;
+    nlohmann::ordered_json json;
+    json["ok"] = r.ok;
+    json["criteria"] = {{"clearance", r.clearanceMet}, {"lubrication", r.lubricationMet},
+                        {"temperature", r.temperatureMet}};
+    nlohmann::ordered_json quantities = nlohmann::ordered_json::object();
+    for (const std::string& name : QuantityNames()) {
+        const auto it = r.quantities.find(name);
+        if (it != r.quantities.end() && std::isfinite(it->second))
+            quantities[name] = it->second;
+        else
+            quantities[name] = nullptr;
+    }
+    json["quantities"] = std::move(quantities);
+    nlohmann::ordered_json results = nlohmann::ordered_json::object();
+    for (const std::string& name : ResultTextNames()) {
+        const auto it = r.results.find(name);
+        results[name] = it != r.results.end() ? it->second : TranslateUI("Unknown");
+    }
+    json["results"] = std::move(results);
+    json["advice"] = r.advice;
+    json["report"] = outcome.reportPath.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(outcome.reportPath);
+    if (outcome.message) {
+        json["error"] = {{"input", outcome.errorInput ? nlohmann::ordered_json(*outcome.errorInput) : nullptr},
+                         {"message", *outcome.message}};
+    } else {
+        json["error"] = nullptr;
+    }
+    // Texts from the dictionary or the input file are not trusted to be valid UTF-8.
+    std::cout << json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+Outcome Calculate(ServicesGuard& guard, const fs::path& input, const std::optional<fs::path>& dataDir,
+                  const std::optional<fs::path>& reportDir, const std::optional<std::string>& language) {
+    Outcome outcome;
+    const auto stop = [&](const std::string& message) {
+        outcome.message = message;
+        return outcome;
+    };
+
+    std::map<std::string, std::string> values;
+    std::optional<std::string> inputError;
+    try {
+        values = cli::ReadInputFile(input);
+    } catch (const std::exception& error) {
+        inputError = error.what();
+    }
+
+    if (dataDir) {
+        std::error_code ec;
+        fs::current_path(*dataDir, ec);
+        if (ec) return stop(dataDir->string() + ": " + ec.message());
+    }
+    StartServices();
+    if (language) Translator = std::make_unique<TTranslator>(DictionaryFileName, *language);
+    // The input file's message is worded in the chosen language, so it waits for the dictionary.
+    if (inputError) return stop(TranslateUI(errors::InputFile) + ": " + *inputError);
+    if (reportDir) Configuration->SetValue("ReportDir", reportDir->string());
+    if (!DataFeeder->IsLoaded()) return stop(TranslateUI("Unable to load the application data") + "...");
+
+    // The report folder is never created here: a missing one is a broken installation or a typing error.
+    const std::string folder = Configuration->GetValue("ReportDir");
+    if (!folder.empty() && !fs::is_directory(folder))
+        return stop(TranslateUI(errors::ReportFailed) + ": " + folder + ": " +
+                    std::make_error_code(std::errc::no_such_file_or_directory).message());
+
+    guard.graphs = true;
+    if (!LoadEmpiricalGraphs(nullptr))
+        return stop(TranslateUI("Cannot load the necessary data for the computation from the application folder. "
+                                "Please, make sure that the installation is complete") +
+                    "...");
+
+    cli::IniInputSource source(std::move(values));
+    const RangedValue speed = source.ConvertRevPerMin();
+    if (!speed.value && (speed.rangeMalformed || !source.Marked().empty())) {
+        outcome.result.stop = speed.rangeMalformed ? StopKind::RangeMalformed : StopKind::InputRejected;
+        outcome.errorInput = controls::RevPerMinEdit;
+        return stop(TranslateUI(errors::InputRejected) + ": " + InputLabel(controls::RevPerMinEdit) + " (" +
+                    controls::RevPerMinEdit + ")");
+    }
+
+    CollectingSink sink;
+    outcome.result = Compute(source, sink);
+    if (!outcome.result.reportPath.empty()) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(outcome.result.reportPath, ec);
+        outcome.reportPath = ec ? outcome.result.reportPath : absolute.lexically_normal().string();
+    }
+    switch (outcome.result.stop) {
+    case StopKind::None: break;
+    case StopKind::InputRejected:
+    case StopKind::RangeMalformed:
+        outcome.errorInput = outcome.result.errorInput;
+        outcome.message = outcome.result.stop == StopKind::InputRejected
+                              ? outcome.result.errorMessage
+                              : TranslateUI(errors::InputRejected) + ": " + InputLabel(outcome.result.errorInput) +
+                                    " (" + outcome.result.errorInput + "): " + outcome.result.errorMessage;
+        break;
+    case StopKind::Stopped: outcome.message = outcome.result.errorMessage; break;
+    }
+    return outcome;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Computes one hydrodynamic radial journal bearing from an INI file of inputs.", "tarvisco-calc"};
+    std::string dataDir, reportDir, language, input;
+    bool json = false;
+    app.add_option("--data", dataDir,
+                   "Installation folder with the data document, dictionary, settings, charts and logos "
+                   "(default: the current folder)");
+    app.add_option("--report-dir", reportDir, "Folder for the report (default: ReportDir of the settings)");
+    app.add_option("--language", language, "Language of texts and report (default: Language of the settings)");
+    app.add_flag("--json", json, "Print one JSON object instead of text");
+    app.add_option("INPUT", input, "INI file with an [input] section keyed by the window's input names")
+        ->required();
+    app.footer("Exit status: 0 all three criteria met, 1 a criterion not met, 2 an input was rejected or the "
+               "calculation stopped.");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return code == 0 ? 0 : Stopped;
+    }
+
+    TakeRegionalFormats();
+    // Paths given on the command line are meant from where the calculator was started.
+    std::error_code ec;
+    const fs::path inputPath = fs::absolute(input, ec);
+    const std::optional<fs::path> data = dataDir.empty() ? std::nullopt : std::optional(fs::absolute(dataDir, ec));
+    const std::optional<fs::path> reports =
+        reportDir.empty() ? std::nullopt : std::optional(fs::absolute(reportDir, ec));
+
+    // Outlives the printing, which still translates.
+    ServicesGuard guard;
+    Outcome outcome;
+    try {
+        outcome = Calculate(guard, inputPath, data, reports, language.empty() ? std::nullopt : std::optional(language));
+    } catch (const std::exception& error) {
+        outcome.message = error.what();
+    }
+
+    if (json) {
+        PrintJson(outcome);
+    } else {
+        PrintText(outcome);
+    }
+    if (outcome.message) std::cerr << *outcome.message << "\n";
+
+    if (outcome.message || !outcome.result.completed) return Stopped;
+    return outcome.result.ok ? AllMet : NotMet;
+}

@@ -1,0 +1,192 @@
+// tarvisco-calc run as a program on a copy of the shipped installation.
+#include <sys/wait.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Compute.h"
+#include "Fakes.h"
+
+namespace tarvisco {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+const char* const ChartFiles[] = {"bk466-fig7_3.egg", "bk467-fig7_4.egg", "bk467-fig7_5.egg", "bk468-fig7_6.egg",
+                                  "bk468-fig7_7.egg"};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class CalculatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path shipped = TARVISCO_DATA_DIR;
+        std::vector<std::string> missing;
+        for (const char* name : {"Tarvisco.dax", "Tarvisco.lnx", "Tarvisco.ini", "example.ini", "example-failing.ini"})
+            if (!fs::exists(shipped / name)) missing.push_back(name);
+        for (const char* name : ChartFiles)
+            if (!fs::exists(shipped / name)) missing.push_back(name);
+        if (!missing.empty()) GTEST_SKIP() << "the installation is not complete yet, missing " << missing.front();
+        // A copy, so that reports never land in the source tree.
+        install = dir.path() / "inst";
+        fs::create_directories(install / "reports");
+        for (const auto& entry : fs::directory_iterator(shipped))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), install / entry.path().filename());
+    }
+
+    // Runs the calculator from the scratch folder with the given arguments.
+    Outcome Calc(const std::string& arguments, const std::string& environment = "LC_ALL=C") {
+        const auto out = dir.path() / "out.txt", err = dir.path() / "err.txt";
+        const std::string command = "cd \"" + dir.path().string() + "\" && " + environment + " \"" + CALCULATOR +
+                                    "\" " + arguments + " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
+        const int raw = std::system(command.c_str());
+        Outcome run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadAll(out);
+        run.err = ReadAll(err);
+        return run;
+    }
+
+    nlohmann::json Json(const Outcome& run) {
+        try {
+            return nlohmann::json::parse(run.out);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what() << "\n" << run.out;
+            return {};
+        }
+    }
+
+    TempDir dir;
+    fs::path install;
+};
+
+TEST_F(CalculatorTest, ExitStatusTellsTheVerdict) {
+    dir.Write("empty-diameter.ini", ReadAll(install / "example.ini") + "ShaftDiameterEdit=\n");
+    const struct {
+        const char* arguments;
+        int status;
+    } cases[] = {
+        {"--data inst inst/example.ini", 0},
+        {"--data inst inst/example-failing.ini", 1},
+        {"--data inst empty-diameter.ini", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome run = Calc(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        if (c.status < 2) {
+            EXPECT_TRUE(run.err.empty()) << run.err;
+            EXPECT_NE(run.out.find("Lubricant Temperature: "), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(".ps"), std::string::npos) << run.out;
+        } else {
+            EXPECT_NE(run.err.find("Shaft Diameter d [mm] (ShaftDiameterEdit)"), std::string::npos) << run.err;
+        }
+    }
+}
+
+TEST_F(CalculatorTest, JsonCarriesEveryField) {
+    const Outcome run = Calc("--json --data inst inst/example-failing.ini");
+    ASSERT_EQ(run.status, 1) << run.err;
+    const nlohmann::json json = Json(run);
+    EXPECT_EQ(json["ok"], false);
+    for (const char* criterion : {"clearance", "lubrication", "temperature"})
+        EXPECT_TRUE(json["criteria"][criterion].is_boolean()) << criterion;
+    ASSERT_EQ(json["quantities"].size(), QuantityNames().size());
+    for (const std::string& name : QuantityNames())
+        EXPECT_TRUE(json["quantities"][name].is_number()) << name;
+    EXPECT_EQ(json["quantities"]["d"], 60);
+    EXPECT_NEAR(json["quantities"]["omega"].get<double>(), 764 / 60.0 * 2 * 3.141592653589793, 1e-9);
+    ASSERT_EQ(json["results"].size(), 6u);
+    for (const std::string& name : ResultTextNames()) EXPECT_TRUE(json["results"][name].is_string()) << name;
+    EXPECT_FALSE(json["advice"].empty());
+    EXPECT_TRUE(json["error"].is_null());
+    ASSERT_TRUE(json["report"].is_string());
+    const fs::path report = json["report"].get<std::string>();
+    EXPECT_TRUE(report.is_absolute());
+    EXPECT_EQ(report.parent_path(), fs::canonical(install / "reports"));
+    EXPECT_TRUE(std::regex_match(report.filename().string(), std::regex(R"(report-\d{8}-\d{6}\.ps)")));
+}
+
+TEST_F(CalculatorTest, JsonNamesTheRejectedInput) {
+    dir.Write("bad.ini", "[input]\nShaftDiameterEdit=80\nBearingLengthEdit=long\n");
+    const Outcome run = Calc("--json --data inst bad.ini");
+    EXPECT_EQ(run.status, 2);
+    const nlohmann::json json = Json(run);
+    EXPECT_EQ(json["ok"], false);
+    EXPECT_EQ(json["error"]["input"], "BearingLengthEdit");
+    EXPECT_NE(json["error"]["message"].get<std::string>().find("BearingLengthEdit"), std::string::npos);
+    EXPECT_TRUE(json["report"].is_null());
+    EXPECT_EQ(json["results"]["LossPowerText"], "Unknown");
+    EXPECT_EQ(json["quantities"]["d"], 80);
+    EXPECT_TRUE(json["quantities"]["l"].is_null());
+    EXPECT_TRUE(fs::is_empty(install / "reports"));
+}
+
+TEST_F(CalculatorTest, ReportRendersWithGhostscript) {
+    const std::string gs = GHOSTSCRIPT;
+    if (gs.empty() || gs.find("NOTFOUND") != std::string::npos) GTEST_SKIP() << "Ghostscript not found";
+    const Outcome run = Calc("--json --data inst inst/example.ini");
+    ASSERT_LT(run.status, 2) << run.err;
+    const std::string report = Json(run)["report"].get<std::string>();
+    const std::string log = (dir.path() / "gs.log").string();
+    const std::string command = "\"" + gs + "\" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage \"" + report +
+                                "\" >\"" + log + "\" 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(log);
+    EXPECT_EQ(ReadAll(log).find("Error"), std::string::npos) << ReadAll(log);
+}
+
+TEST_F(CalculatorTest, OptionsOverrideTheSettings) {
+    fs::create_directories(dir.path() / "elsewhere");
+    Outcome run = Calc("--json --report-dir elsewhere --language czech --data inst inst/example.ini");
+    ASSERT_LT(run.status, 2) << run.err;
+    const nlohmann::json json = Json(run);
+    EXPECT_EQ(fs::path(json["report"].get<std::string>()).parent_path(), fs::canonical(dir.path() / "elsewhere"));
+    const std::string condition = json["results"]["LubricationCondText"].get<std::string>();
+    EXPECT_TRUE(condition == "splněna" || condition == "nesplněna") << condition;
+    EXPECT_TRUE(fs::is_empty(install / "reports"));
+
+    const struct {
+        const char* arguments;
+        const char* message;
+    } failures[] = {
+        {"--report-dir nowhere --data inst inst/example.ini", "The calculation report could not be written"},
+        {"--data inst missing.ini", "The input file cannot be read"},
+        {"--data nowhere inst/example.ini", "nowhere"},
+        {"--json", "INPUT"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.arguments);
+        run = Calc(f.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(f.message), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(CalculatorTest, RegionalSeparatorComesFromTheLocale) {
+    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    std::setlocale(LC_ALL, "C");
+    if (!german) GTEST_SKIP() << "no locale with a decimal comma installed";
+    const Outcome run = Calc("--data inst inst/example.ini", "LC_ALL=de_DE.UTF-8");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(Bearing Warming: \d+,\d\d °C)"))) << run.out;
+}
+
+} // namespace
+} // namespace tarvisco
