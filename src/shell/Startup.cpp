@@ -1,0 +1,128 @@
+#include "Startup.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
+#include <QTimeZone>
+
+#include "AboutForm.h"
+#include "Common.h"
+#include "EmpiricalGraph.h"
+#include "Forms.h"
+#include "MainForm.h"
+#include "Regional.h"
+#include "Services.h"
+#include "SettingsForm.h"
+
+namespace tarvisco {
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // Last resort: handlers catch their own errors; nothing may unwind through Qt.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowErrorBox(activeWindow(), UiText("Error"), QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowErrorBox(activeWindow(), UiText("Error"), UiText("Error"));
+    }
+    return false;
+}
+
+void SetRegionalFormatsFromSystem() {
+    const QLocale locale = QLocale::system();
+    RegionalFormats formats;
+    const QString separator = locale.decimalPoint();
+    if (separator.size() == 1 && separator[0].unicode() < 0x80) formats.decimalSeparator = separator[0].toLatin1();
+    // Long time without the zone name, as hours, minutes and seconds.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t')).replace(QStringLiteral("  "), QStringLiteral(" "));
+    timeFormat = timeFormat.trimmed();
+    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    formats.formatDateTime = [locale, dateFormat, timeFormat](const std::tm& moment) {
+        const QDate date(moment.tm_year + 1900, moment.tm_mon + 1, moment.tm_mday);
+        const QTime time(moment.tm_hour, moment.tm_min, moment.tm_sec);
+        return (locale.toString(date, dateFormat) + " " + locale.toString(time, timeFormat)).toStdString();
+    };
+    SetRegionalFormats(std::move(formats));
+}
+
+TMainForm* MainForm = nullptr;
+TSettingsForm* SettingsForm = nullptr;
+TAboutForm* AboutForm = nullptr;
+TSplashForm* SplashForm = nullptr;
+bool TerminationRequested = false;
+
+void RequestTermination() { TerminationRequested = true; }
+
+int RunSession() {
+    TerminationRequested = false;
+    // The windows, each translating its texts as it is created; the main
+    // window first, so that it is the application's main window.
+    MainForm = new TMainForm;
+    SettingsForm = new TSettingsForm(MainForm);
+    AboutForm = new TAboutForm(MainForm);
+    SplashForm = new TSplashForm;
+
+    // The splash is on screen before the long load begins.
+    SplashForm->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    SplashForm->repaint();
+
+    bool ok = false;
+    QString loadError;
+    {
+        TProgressBarProgress progress(SplashForm->ProgressBar);
+        try {
+            ok = LoadEmpiricalGraphs(&progress);
+        } catch (const std::exception& error) {
+            loadError = QString::fromUtf8(error.what());
+        }
+    }
+    if (SplashForm) SplashForm->close();
+
+    int exitCode = 0;
+    if (ok) {
+        if (!TerminationRequested) {
+            MainForm->show();
+            exitCode = QApplication::exec();
+        }
+    } else {
+        if (!loadError.isEmpty()) ShowErrorBox(nullptr, UiText("Error"), loadError);
+        ShowErrorBox(nullptr, UiText("Error"),
+                     UiText("Cannot load the necessary data for the computation from the application folder. "
+                            "Please, make sure that the installation is complete") +
+                         "...");
+        exitCode = 1;
+    }
+
+    FreeEmpiricalGraphs();
+    // The texts of a failed save are looked up while the translator still exists.
+    const QString saveErrorTitle = UiText("Error");
+    const QString saveErrorText =
+        UiText("ERR:SETTINGS_NOT_SAVED") + ": " + QDir::toNativeSeparators(QDir::current().absoluteFilePath(SettingsFileName));
+    std::string saveError;
+    if (!StopServices(&saveError)) {
+        ShowErrorBox(nullptr, saveErrorTitle, saveErrorText);
+        exitCode = exitCode ? exitCode : 1;
+    }
+
+    delete SplashForm;
+    delete MainForm; // owns the settings and About windows
+    MainForm = nullptr;
+    SettingsForm = nullptr;
+    AboutForm = nullptr;
+    return exitCode;
+}
+
+int TarviscoMain(int argc, char** argv) {
+    StartServices();
+    TApplication application(argc, argv);
+    TApplication::setApplicationName("Tarvisco");
+    TApplication::setApplicationVersion(ProgramVersion);
+    SetRegionalFormatsFromSystem();
+    return RunSession();
+}
+
+} // namespace tarvisco

@@ -1,0 +1,26 @@
+#pragma once
+#include <QApplication>
+
+namespace tarvisco {
+
+// The application object: an error escaping an event handler is shown in an
+// error box instead of ending the program.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The user's decimal separator and date and time formats, from the system locale.
+void SetRegionalFormatsFromSystem();
+
+// Everything after the services and the application exist: the four windows,
+// the splash with the chart loading, the event loop (or the chart error),
+// freeing the charts and stopping the services. Returns the exit code.
+int RunSession();
+
+// The whole program: services, application, session.
+int TarviscoMain(int argc, char** argv);
+
+} // namespace tarvisco

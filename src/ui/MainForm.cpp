@@ -1,0 +1,669 @@
+#include "MainForm.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "AboutForm.h"
+#include "Common.h"
+#include "Forms.h"
+#include "Services.h"
+#include "SettingsForm.h"
+
+namespace tarvisco {
+
+namespace {
+
+const QColor InvalidColor(255, 76, 42);
+const QColor FailedColor(255, 0, 0);
+
+QStringList Resources(const char* folder, std::initializer_list<const char*> names) {
+    QStringList list;
+    for (const char* name : names) list << QStringLiteral(":/art/%1/%2.svg").arg(folder, name);
+    return list;
+}
+
+QLabel* Label(const char* name, QWidget* parent, bool bold = false) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QComboBox* Combo(const char* name, QWidget* parent, int minimumWidth) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMinimumWidth(minimumWidth);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return combo;
+}
+
+void SetFontColor(QWidget* control, const QColor* color) {
+    if (!control) return;
+    QPalette palette = control->palette();
+    if (color)
+        palette.setColor(QPalette::WindowText, *color);
+    else
+        palette = QPalette();
+    control->setPalette(palette);
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent),
+      DisplayImageList(Resources("display", {"bearing", "load", "diameter", "length", "speed", "fit",
+                                             "shaft-roughness", "bearing-roughness", "temperature", "oil"})),
+      ResultImageList(Resources("result", {"neutral", "smiling", "sad"})),
+      ToolBarImageList(Resources("toolbar", {"quit", "restart", "info", "settings"})) {
+    setObjectName("MainForm");
+    BuildControls();
+    ShowPicture(0);
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+QLineEdit* TMainForm::LabeledEdit(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString(name) + "Label");
+    label->setBuddy(edit);
+    labels_.insert(edit, label);
+    return edit;
+}
+
+QLabel* TMainForm::EditLabel(QLineEdit* edit) const { return labels_.value(edit, nullptr); }
+
+void TMainForm::BuildControls() {
+    // Tool bar with its four actions.
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName("ToolBar");
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->setIconSize(QSize(32, 32));
+    ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBar);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    auto makeAction = [this](const char* name, int picture) {
+        auto* action = new QAction(QIcon(ToolBarImageList.Resource(picture)), QString(), this);
+        action->setObjectName(name);
+        ToolBar->addAction(action);
+        return action;
+    };
+    QuitAction = makeAction("QuitAction", 0);
+    RestartAction = makeAction("RestartAction", 1);
+    InfoAction = makeAction("InfoAction", 2);
+    ToolBar->addSeparator();
+    SettingsAction = makeAction("SettingsAction", 3);
+    auto toolButton = [this](QAction* action, const char* name) {
+        auto* button = qobject_cast<QToolButton*>(ToolBar->widgetForAction(action));
+        button->setObjectName(name);
+        button->setFixedSize(36, 36);
+        return button;
+    };
+    QuitButton = toolButton(QuitAction, "QuitButton");
+    RestartButton = toolButton(RestartAction, "RestartButton");
+    InfoButton = toolButton(InfoAction, "InfoButton");
+    SettingsButton = toolButton(SettingsAction, "SettingsButton");
+    connect(QuitAction, &QAction::triggered, this, [this] { Guarded(this, [this] { QuitActionExecute(); }); });
+    connect(RestartAction, &QAction::triggered, this, [this] { Guarded(this, [this] { RestartActionExecute(); }); });
+    connect(InfoAction, &QAction::triggered, this, [this] { Guarded(this, [this] { InfoActionExecute(); }); });
+    connect(SettingsAction, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { SettingsActionExecute(); }); });
+
+    auto* central = new QWidget(this);
+    central->setObjectName("ClientArea");
+    setCentralWidget(central);
+    auto* columns = new QHBoxLayout(central);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+
+    // Left: the explanatory picture with the task name over it, and the advice below.
+    DisplayPanel = new QWidget(central);
+    DisplayPanel->setObjectName("DisplayPanel");
+    DisplayPanel->setFixedWidth(320);
+    columns->addWidget(DisplayPanel);
+    auto* display = new QVBoxLayout(DisplayPanel);
+    display->setContentsMargins(0, 0, 0, 0);
+    display->setSpacing(4);
+    DisplayImage = new TImage("DisplayImage", QSize(320, 480), DisplayPanel);
+    display->addWidget(DisplayImage);
+    auto* over = new QVBoxLayout(DisplayImage);
+    over->setContentsMargins(16, 19, 95, 0);
+    TaskNameText = Label("TaskNameText", DisplayImage, true);
+    TaskNameText->setWordWrap(true);
+    over->addWidget(TaskNameText);
+    over->addStretch();
+    auto* advice = new QHBoxLayout;
+    advice->setContentsMargins(8, 0, 7, 8);
+    advice->setSpacing(8);
+    ProblemIndicator = new TImage("ProblemIndicator", QSize(72, 72), DisplayPanel);
+    ProblemIndicator->SetPicture(new QSvgRenderer(QStringLiteral(":/art/result/warning.svg"), ProblemIndicator), 0);
+    advice->addWidget(ProblemIndicator, 0, Qt::AlignTop);
+    ProblemText = Label("ProblemText", DisplayPanel);
+    ProblemText->setWordWrap(true);
+    ProblemText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ProblemText->setMinimumHeight(139);
+    advice->addWidget(ProblemText, 1);
+    display->addLayout(advice);
+    display->addStretch();
+
+    // Right: inputs and results.
+    CalculationPanel = new QWidget(central);
+    CalculationPanel->setObjectName("CalculationPanel");
+    columns->addWidget(CalculationPanel, 1);
+    auto* calculation = new QVBoxLayout(CalculationPanel);
+    calculation->setContentsMargins(8, 2, 10, 8);
+    calculation->setSpacing(6);
+    auto group = [this](const char* name) {
+        auto* box = new QGroupBox(CalculationPanel);
+        box->setObjectName(name);
+        QFont font = box->font();
+        font.setBold(true);
+        box->setFont(font);
+        return box;
+    };
+    // The captions are bold, the controls inside keep the normal font.
+    QFont normalFont = font();
+    normalFont.setBold(false);
+
+    BearingParameterBox = group("BearingParameterBox");
+    calculation->addWidget(BearingParameterBox);
+    {
+        QWidget* box = BearingParameterBox;
+        ShaftDiameterEdit = LabeledEdit("ShaftDiameterEdit", box);
+        BearingLengthEdit = LabeledEdit("BearingLengthEdit", box);
+        ShaftRoughnessLabel = Label("ShaftRoughnessLabel", box);
+        ShaftRoughnessCombo = Combo("ShaftRoughnessCombo", box, 128);
+        BearingRoughnessLabel = Label("BearingRoughnessLabel", box);
+        BearingRoughnessCombo = Combo("BearingRoughnessCombo", box, 128);
+        ImpositionPrecisionLabel = Label("ImpositionPrecisionLabel", box);
+        HoleImpositionPrecisionCombo = Combo("HoleImpositionPrecisionCombo", box, 56);
+        auto* slash = Label("FitSlashText", box);
+        slash->setText("/");
+        ShaftImpositionPrecisionCombo = Combo("ShaftImpositionPrecisionCombo", box, 56);
+        ExtLoadEdit = LabeledEdit("ExtLoadEdit", box);
+        RevolutionsEdit = LabeledEdit("RevolutionsEdit", box);
+        RevPerMinEdit = LabeledEdit("RevPerMinEdit", box);
+        Bevel1 = new TBevel("Bevel1", box);
+        for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            child->setFont(normalFont);
+
+        auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(8, 6, 8, 10);
+        grid->setHorizontalSpacing(14);
+        grid->setVerticalSpacing(2);
+        const int inset = ShaftDiameterEdit->sizeHint().height() / 2;
+        auto rowGap = [grid](int row) { grid->setRowMinimumHeight(row, 8); };
+        grid->addWidget(EditLabel(ShaftDiameterEdit), 0, 0);
+        grid->addWidget(ShaftDiameterEdit, 1, 0);
+        grid->addWidget(EditLabel(BearingLengthEdit), 0, 1);
+        grid->addWidget(BearingLengthEdit, 1, 1);
+        rowGap(2);
+        grid->addWidget(ShaftRoughnessLabel, 3, 0);
+        grid->addWidget(ShaftRoughnessCombo, 4, 0);
+        grid->addWidget(BearingRoughnessLabel, 3, 1);
+        grid->addWidget(BearingRoughnessCombo, 4, 1);
+        rowGap(5);
+        grid->addWidget(ImpositionPrecisionLabel, 6, 0, 1, 2);
+        auto* fit = new QHBoxLayout;
+        fit->setSpacing(4);
+        fit->addWidget(HoleImpositionPrecisionCombo);
+        fit->addWidget(slash);
+        fit->addWidget(ShaftImpositionPrecisionCombo);
+        fit->addStretch();
+        grid->addLayout(fit, 7, 0, 1, 2);
+        grid->addWidget(Bevel1, 0, 2, 8, 1);
+        grid->addWidget(EditLabel(ExtLoadEdit), 0, 3);
+        grid->addWidget(ExtLoadEdit, 1, 3);
+        grid->addWidget(EditLabel(RevolutionsEdit), 3, 3);
+        grid->addWidget(RevolutionsEdit, 4, 3);
+        grid->addWidget(EditLabel(RevPerMinEdit), 6, 3);
+        grid->addWidget(RevPerMinEdit, 7, 3);
+        auto* speedBracket = new TBracket(TBracket::Opening::Left, inset, box);
+        speedBracket->setObjectName("SpeedBracket");
+        grid->addWidget(speedBracket, 4, 4, 4, 1);
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(3, 1);
+        for (int column : {0, 1, 3}) grid->setColumnMinimumWidth(column, 128);
+    }
+
+    LubricationParameterBox = group("LubricationParameterBox");
+    calculation->addWidget(LubricationParameterBox);
+    {
+        QWidget* box = LubricationParameterBox;
+        LubricationMeanComboLabel = Label("LubricationMeanComboLabel", box);
+        LubricationMeanCombo = Combo("LubricationMeanCombo", box, 128);
+        OilTypeLabel = Label("OilTypeLabel", box);
+        OilTypeCombo = Combo("OilTypeCombo", box, 200);
+        InputPressureEdit = LabeledEdit("InputPressureEdit", box);
+        InputTemperatureEdit = LabeledEdit("InputTemperatureEdit", box);
+        ExpectedOutputTemperatureEdit = LabeledEdit("ExpectedOutputTemperatureEdit", box);
+        ViscosityEdit = LabeledEdit("ViscosityEdit", box);
+        DensityEdit = LabeledEdit("DensityEdit", box);
+        OilTempEdit = LabeledEdit("OilTempEdit", box);
+        auto flatButton = [box](const char* name, const char* picture) {
+            auto* button = new QToolButton(box);
+            button->setObjectName(name);
+            button->setAutoRaise(true);
+            button->setIcon(QIcon(QStringLiteral(":/art/buttons/%1.svg").arg(picture)));
+            button->setIconSize(QSize(64, 64));
+            button->setFixedSize(80, 80);
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            return button;
+        };
+        ComputeButton = flatButton("ComputeButton", "calculator");
+        ReportButton = flatButton("ReportButton", "report");
+        for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            child->setFont(normalFont);
+
+        auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(8, 6, 8, 8);
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(2);
+        const int inset = InputPressureEdit->sizeHint().height() / 2;
+        grid->addWidget(LubricationMeanComboLabel, 0, 0);
+        grid->addWidget(LubricationMeanCombo, 1, 0);
+        grid->setRowMinimumHeight(2, 8);
+        grid->addWidget(EditLabel(InputPressureEdit), 3, 0);
+        grid->addWidget(InputPressureEdit, 4, 0);
+        grid->setRowMinimumHeight(5, 8);
+        grid->addWidget(EditLabel(InputTemperatureEdit), 6, 0);
+        grid->addWidget(InputTemperatureEdit, 7, 0);
+        grid->setRowMinimumHeight(8, 8);
+        grid->addWidget(EditLabel(ExpectedOutputTemperatureEdit), 9, 0);
+        grid->addWidget(ExpectedOutputTemperatureEdit, 10, 0);
+        auto* temperatureBracket = new TBracket(TBracket::Opening::Left, inset, box);
+        temperatureBracket->setObjectName("TemperatureBracket");
+        grid->addWidget(temperatureBracket, 7, 1, 4, 1);
+        grid->setColumnMinimumWidth(2, 24);
+        auto* oilBracket = new TBracket(TBracket::Opening::Right, inset, box);
+        oilBracket->setObjectName("OilBracket");
+        grid->addWidget(oilBracket, 1, 3, 4, 1);
+        grid->addWidget(OilTypeLabel, 0, 4, 1, 3);
+        grid->addWidget(OilTypeCombo, 1, 4, 1, 3);
+        grid->addWidget(EditLabel(ViscosityEdit), 3, 4);
+        grid->addWidget(ViscosityEdit, 4, 4);
+        grid->addWidget(EditLabel(DensityEdit), 3, 5);
+        grid->addWidget(DensityEdit, 4, 5);
+        grid->addWidget(EditLabel(OilTempEdit), 3, 6);
+        grid->addWidget(OilTempEdit, 4, 6);
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(7);
+        buttons->addStretch();
+        buttons->addWidget(ComputeButton);
+        buttons->addWidget(ReportButton);
+        grid->addLayout(buttons, 6, 4, 5, 3, Qt::AlignRight | Qt::AlignBottom);
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(2, 1);
+        for (int column : {4, 5, 6}) grid->setColumnStretch(column, 1);
+        grid->setColumnMinimumWidth(0, 128);
+        for (int column : {4, 5, 6}) grid->setColumnMinimumWidth(column, 96);
+    }
+
+    ResultBox = group("ResultBox");
+    calculation->addWidget(ResultBox);
+    {
+        QWidget* box = ResultBox;
+        RelBearingClearanceLabel = Label("RelBearingClearanceLabel", box);
+        LubricationCondLabel = Label("LubricationCondLabel", box, true);
+        OilVolumeLabel = Label("OilVolumeLabel", box, true);
+        BearingWarmingLabel = Label("BearingWarmingLabel", box, true);
+        LossPowerLabel = Label("LossPowerLabel", box);
+        LubricantTempLabel = Label("LubricantTempLabel", box);
+        RelBearingClearanceText = Label("RelBearingClearanceText", box);
+        LubricationCondText = Label("LubricationCondText", box);
+        OilVolumeText = Label("OilVolumeText", box);
+        BearingWarmingText = Label("BearingWarmingText", box);
+        LossPowerText = Label("LossPowerText", box);
+        LubricantTempText = Label("LubricantTempText", box);
+        ResultIndicator = new TImage("ResultIndicator", QSize(72, 72), box);
+        for (QLabel* text : {RelBearingClearanceLabel, OilVolumeLabel, LossPowerLabel, LubricantTempLabel,
+                             RelBearingClearanceText, LubricationCondText, OilVolumeText, BearingWarmingText,
+                             LossPowerText, LubricantTempText})
+            text->setFont(normalFont);
+        QFont bold = normalFont;
+        bold.setBold(true);
+        for (QLabel* text : {LubricationCondLabel, OilVolumeLabel, BearingWarmingLabel}) text->setFont(bold);
+
+        auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(8, 8, 8, 10);
+        grid->setHorizontalSpacing(16);
+        grid->setVerticalSpacing(6);
+        const QLabel* rows[][2] = {{RelBearingClearanceLabel, RelBearingClearanceText},
+                                   {LubricationCondLabel, LubricationCondText},
+                                   {OilVolumeLabel, OilVolumeText},
+                                   {BearingWarmingLabel, BearingWarmingText},
+                                   {LossPowerLabel, LossPowerText},
+                                   {LubricantTempLabel, LubricantTempText}};
+        for (int row = 0; row < 6; ++row) {
+            grid->addWidget(const_cast<QLabel*>(rows[row][0]), row, 0);
+            grid->addWidget(const_cast<QLabel*>(rows[row][1]), row, 1);
+        }
+        grid->addWidget(ResultIndicator, 0, 2, 6, 1, Qt::AlignRight | Qt::AlignTop);
+        grid->setColumnMinimumWidth(1, 222);
+        grid->setColumnStretch(1, 1);
+    }
+    calculation->addStretch();
+
+    // Keyboard order: the bearing inputs, then the lubrication inputs.
+    QWidget* order[] = {ShaftDiameterEdit, BearingLengthEdit, ShaftRoughnessCombo, BearingRoughnessCombo,
+                        HoleImpositionPrecisionCombo, ShaftImpositionPrecisionCombo, ExtLoadEdit, RevolutionsEdit,
+                        RevPerMinEdit, LubricationMeanCombo, OilTypeCombo, InputPressureEdit,
+                        InputTemperatureEdit, ExpectedOutputTemperatureEdit, ViscosityEdit, DensityEdit,
+                        OilTempEdit, ComputeButton, ReportButton};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+
+    // Pictures shown while an input has the focus.
+    const std::pair<QWidget*, int> pictures[] = {
+        {ExtLoadEdit, 1},   {ShaftDiameterEdit, 2},        {BearingLengthEdit, 3},
+        {RevolutionsEdit, 4}, {RevPerMinEdit, 4},          {HoleImpositionPrecisionCombo, 5},
+        {ShaftImpositionPrecisionCombo, 5}, {ShaftRoughnessCombo, 6}, {BearingRoughnessCombo, 7},
+        {ExpectedOutputTemperatureEdit, 8}, {OilTypeCombo, 9}};
+    for (const auto& [control, picture] : pictures) {
+        enterPictures_.insert(control, picture);
+        control->installEventFilter(this);
+    }
+
+    connect(ComputeButton, &QToolButton::clicked, this, [this] { Guarded(this, [this] { ComputeButtonClick(); }); });
+    connect(ReportButton, &QToolButton::clicked, this, [this] { Guarded(this, [this] { ReportButtonClick(); }); });
+    connect(OilTypeCombo, &QComboBox::currentTextChanged, this, [this] {
+        if (!filling_) Guarded(this, [this] { OilTypeComboChange(); });
+    });
+
+    resize(878, 672 + ToolBar->sizeHint().height());
+}
+
+void TMainForm::FormCreate() {
+    TranslateCaptions();
+    if (!DataFeeder || !DataFeeder->IsLoaded()) {
+        ShowErrorBox(nullptr, UiText("APP_NAME") + " - " + UiText("Startup Error"),
+                     UiText("Unable to load the application data") + "...");
+        RequestTermination();
+    }
+    ResetInputs();
+    tarvisco::ResetResults(*this);
+    ClearProblems(*this, *this);
+}
+
+void TMainForm::TranslateCaptions() {
+    setWindowTitle(UiText("APP_NAME"));
+    TaskNameText->setText(UiText("TASK_NAME"));
+    BearingParameterBox->setTitle(UiText("CAPT:BEARING_PARS"));
+    LubricationParameterBox->setTitle(UiText("CAPT:LUBRICATION_PARS"));
+    ResultBox->setTitle(UiText("CAPT:RESULTS"));
+    const struct {
+        QLineEdit* edit;
+        const char* key;
+        const char* suffix;
+    } edits[] = {{ExtLoadEdit, "External Load", " Fmax [N]"},
+                 {RevolutionsEdit, "Revolutions", " n [rad/s]"},
+                 {RevPerMinEdit, "Revolutions", " n [1/min]"},
+                 {ShaftDiameterEdit, "Shaft Diameter", " d [mm]"},
+                 {BearingLengthEdit, "Bearing Length", " l [mm]"},
+                 {InputPressureEdit, "Input Pressure", " p0 [Pa]"},
+                 {InputTemperatureEdit, "Input Temp.", " t0 [°C]"},
+                 {ViscosityEdit, "Viscosity", " [m²/s]"},
+                 {DensityEdit, "Density", " [kg/m³]"},
+                 {OilTempEdit, "at Temp.", " [°C]"},
+                 {ExpectedOutputTemperatureEdit, "Exp. Output Temp.", " [°C]"}};
+    for (const auto& e : edits) EditLabel(e.edit)->setText(UiText(e.key) + QString::fromUtf8(e.suffix));
+    const struct {
+        QLabel* label;
+        const char* key;
+        const char* suffix;
+    } labels[] = {{LubricationMeanComboLabel, "Lubrication Mean", ""},
+                  {ImpositionPrecisionLabel, "Imposition Precision", ""},
+                  {ShaftRoughnessLabel, "Shaft Roughness", " RaH"},
+                  {BearingRoughnessLabel, "Bearing Roughness", " RaL"},
+                  {OilTypeLabel, "Oil Type", ""},
+                  {RelBearingClearanceLabel, "Relative Bearing Clearance", ""},
+                  {LubricationCondLabel, "Hydrodynamic Lubrication Condition", ""},
+                  {OilVolumeLabel, "Oil Volume", ""},
+                  {BearingWarmingLabel, "Bearing Warming", ""},
+                  {LossPowerLabel, "Friction Power Loss", ""},
+                  {LubricantTempLabel, "Lubricant Temperature", ""}};
+    for (const auto& l : labels) l.label->setText(UiText(l.key) + QString::fromUtf8(l.suffix));
+    tarvisco::ResetResults(*this);
+    SetButtonHint(QuitButton, UiText("HINT:QUIT_BUTTON"));
+    SetButtonHint(RestartButton, UiText("HINT:RESTART_BUTTON"));
+    SetButtonHint(InfoButton, UiText("HINT:INFO_BUTTON"));
+    SetButtonHint(SettingsButton, UiText("HINT:SETTINGS_BUTTON"));
+    SetButtonHint(ComputeButton, UiText("HINT:COMPUTE_BUTTON"));
+    SetButtonHint(ReportButton, UiText("HINT:REPORT_BUTTON"));
+}
+
+void TMainForm::SetButtonHint(QWidget* control, const QString& hint) {
+    if (!control) return;
+    control->setToolTip(hint);
+}
+
+void TMainForm::FillCombos() {
+    if (!DataFeeder) return;
+    filling_ = true;
+    auto fill = [](QComboBox* combo, const std::vector<std::string>& names, int selected, const QString* first) {
+        combo->clear();
+        if (first) combo->addItem(*first);
+        for (const std::string& name : names) combo->addItem(Qs(name));
+        combo->setCurrentIndex(selected < 0 ? 0 : selected);
+    };
+    int marked = -1;
+    if (auto oils = DataFeeder->QueryNames("/oils/oil", "default", marked)) {
+        const QString other = UiText("Other");
+        fill(OilTypeCombo, *oils, marked + 1, &other);
+    }
+    if (auto means = DataFeeder->QueryNames("/lubrication-means/lubrication-mean", "default", marked))
+        fill(LubricationMeanCombo, *means, marked, nullptr);
+    if (auto holes = DataFeeder->QueryFilteredNames("/tolerances/zone", "type=hole", "default", marked))
+        fill(HoleImpositionPrecisionCombo, *holes, marked, nullptr);
+    if (auto shafts = DataFeeder->QueryFilteredNames("/tolerances/zone", "type=shaft", "default", marked))
+        fill(ShaftImpositionPrecisionCombo, *shafts, marked, nullptr);
+    if (auto grades = DataFeeder->QueryNames("/roughnesses/roughness", "default", marked)) {
+        fill(ShaftRoughnessCombo, *grades, marked, nullptr);
+        fill(BearingRoughnessCombo, *grades, marked, nullptr);
+    }
+    filling_ = false;
+}
+
+void TMainForm::ResetInputs() {
+    filling_ = true;
+    for (QGroupBox* box : {BearingParameterBox, LubricationParameterBox}) {
+        for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (auto* edit = qobject_cast<QLineEdit*>(child)) edit->clear();
+            if (auto* combo = qobject_cast<QComboBox*>(child)) {
+                combo->clear();
+                combo->clearEditText();
+            }
+        }
+    }
+    filling_ = false;
+    FillCombos();
+    // The preselected oil fills its data at once, so a fresh window can compute.
+    if (OilTypeCombo->count() > 0) ApplyOilChoice(false);
+    ReportFileName_.clear();
+}
+
+void TMainForm::OilTypeComboChange() { ApplyOilChoice(true); }
+
+void TMainForm::ApplyOilChoice(bool moveFocus) {
+    const QString other = UiText("Other");
+    const QString oil = OilTypeCombo->currentText();
+    if (oil != other) {
+        const std::pair<QLineEdit*, const char*> fields[] = {
+            {ViscosityEdit, "viscosity"}, {DensityEdit, "density"}, {OilTempEdit, "temp"}};
+        for (const auto& [edit, attribute] : fields) {
+            edit->setText(DataFeeder ? Qs(DataFeeder->QueryValue("/oils/oil", "name=" + oil.toStdString(), attribute))
+                                     : QString());
+            edit->setReadOnly(true);
+        }
+    } else {
+        for (QLineEdit* edit : {ViscosityEdit, DensityEdit, OilTempEdit}) edit->setReadOnly(false);
+        if (moveFocus) ViscosityEdit->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TMainForm::ShowPicture(int index) { DisplayImageList.Draw(index, DisplayImage); }
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        auto it = enterPictures_.constFind(watched);
+        if (it != enterPictures_.constEnd()) {
+            if (event->type() == QEvent::FocusIn) {
+                ShowPicture(it.value());
+            } else {
+                // A list opening or another window taking over is no leaving of the input.
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+                    Guarded(this, [&] {
+                        if (watched == RevolutionsEdit) ConvertSpeed(RevolutionsEdit, RevPerMinEdit, true);
+                        if (watched == RevPerMinEdit) ConvertSpeed(RevPerMinEdit, RevolutionsEdit, false);
+                        ShowPicture(0);
+                    });
+                }
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::ConvertSpeed(QLineEdit* from, QLineEdit* to, bool fromRadPerSec) {
+    const RangedValue speed = GetRangedValue(*this, from->objectName().toStdString(), false);
+    if (!speed.value) return;
+    const double converted = fromRadPerSec ? RadPerSecToRevPerMin(*speed.value) : RevPerMinToRadPerSec(*speed.value);
+    to->setText(Qs(FormatGeneral(converted)));
+}
+
+namespace {
+
+// A chart without usable curves ends the calculation with the result false; any
+// other error ends it without a result, and the face stays neutral.
+bool IsChartMalformedStop(const std::string& message) {
+    for (const char* key : {"ERR:LAMBDASO_GRAPH_MALFORMED", "ERR:LAMBDAFPSI_GRAPH_MALFORMED", "ERR:LAMBDAQZ_GRAPH_MALFORMED",
+                            "ERR:LAMBDAQPO_GRAPH_MALFORMED", "ERR:LAMBDAQPM_GRAPH_MALFORMED"})
+        if (message == TranslateUI(key) + "...") return true;
+    return false;
+}
+
+} // namespace
+
+void TMainForm::ComputeButtonClick() {
+    const ComputeResult result = Compute(*this, *this);
+    if (result.stop == StopKind::Stopped && !IsChartMalformedStop(result.errorMessage)) return;
+    ResultImageList.Draw(result.ok ? 1 : 2, ResultIndicator);
+}
+
+void TMainForm::ReportButtonClick() {
+    if (!ReportFileName_.empty())
+        OpenReport();
+    else
+        ShowErrorBox(this, UiText("Error"), UiText("ERR:REPORT_NOT_READY"));
+}
+
+void TMainForm::OpenReport() {
+    // The folder set now, not the one in force when the report was written.
+    const QString folder = Configuration ? Qs(Configuration->GetValue("ReportDir")) : QString();
+    const QString path = QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(Qs(ReportFileName_));
+    if (!QFileInfo(path).isFile()) return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
+        ShowErrorBox(this, UiText("Error"), UiText("The calculation report could not be opened") + ": " + QDir::toNativeSeparators(path));
+}
+
+void TMainForm::RestartActionExecute() {
+    ResetInputMarks();
+    ResetInputs();
+    tarvisco::ResetResults(*this);
+    ClearProblems(*this, *this);
+    ShaftDiameterEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::InfoActionExecute() {
+    if (AboutForm) AboutForm->exec();
+}
+
+void TMainForm::SettingsActionExecute() {
+    if (!SettingsForm) return;
+    if (SettingsForm->exec() != QDialog::Accepted) return;
+    if (!Configuration) return;
+    Configuration->SetValue("ReportDir", SettingsForm->ReportDirEdit->text().toStdString());
+    Configuration->SetValue("Language", SettingsForm->LanguageCombo->currentText().toStdString());
+}
+
+void TMainForm::QuitActionExecute() { close(); }
+
+void TMainForm::closeEvent(QCloseEvent* event) { event->accept(); }
+
+// ---------------------------------------------------------------------------
+// The calculation's view of the window.
+
+QWidget* TMainForm::InputControl(const std::string& component) const {
+    QWidget* control = findChild<QWidget*>(Qs(component));
+    if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control)) return control;
+    return nullptr;
+}
+
+std::optional<std::string> TMainForm::Text(const std::string& component) {
+    QWidget* control = InputControl(component);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text().toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText().toStdString();
+    return std::nullopt;
+}
+
+void TMainForm::MarkInvalid(const std::string& component) {
+    QWidget* control = InputControl(component);
+    if (!control) return;
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, InvalidColor);
+    palette.setColor(QPalette::Button, InvalidColor);
+    control->setPalette(palette);
+    control->repaint();
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::ResetInputMarks() {
+    for (QGroupBox* box : {BearingParameterBox, LubricationParameterBox})
+        for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child)) {
+                child->setPalette(QPalette());
+                child->repaint();
+            }
+}
+
+void TMainForm::SetResultText(const std::string& control, const std::string& text) {
+    if (auto* label = ResultBox->findChild<QLabel*>(Qs(control))) label->setText(Qs(text));
+}
+
+void TMainForm::SetProblemText(const std::string& text) {
+    problemText_ = text;
+    ProblemText->setText(DisplayLines(Qs(text)));
+    ProblemIndicator->setVisible(!text.empty());
+}
+
+void TMainForm::ResetResultColors() {
+    for (QLabel* label : ResultBox->findChildren<QLabel*>()) SetFontColor(label, nullptr);
+    ResultImageList.Draw(0, ResultIndicator);
+}
+
+void TMainForm::Highlight(const std::string& control) {
+    SetFontColor(ResultBox->findChild<QLabel*>(Qs(control)), &FailedColor);
+}
+
+void TMainForm::ShowError(const std::string& message) { ShowErrorBox(this, UiText("Error"), Qs(message)); }
+
+void TMainForm::SetReportFileName(const std::string& fileName) { ReportFileName_ = fileName; }
+
+} // namespace tarvisco

@@ -1,0 +1,108 @@
+#pragma once
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMap>
+#include <QToolBar>
+#include <QToolButton>
+#include <string>
+
+#include "Compute.h"
+#include "Widgets.h"
+
+namespace tarvisco {
+
+// The working window: inputs, compute and report buttons, results, the
+// explanatory picture and the advice list. It is the calculation's input
+// source and result sink; controls carry their component names as object names.
+class TMainForm : public QMainWindow, public InputSource, public ResultSink {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // InputSource
+    std::optional<std::string> Text(const std::string& component) override;
+    void MarkInvalid(const std::string& component) override;
+    void ResetInputMarks() override;
+    // ResultSink
+    void SetResultText(const std::string& control, const std::string& text) override;
+    void SetProblemText(const std::string& text) override;
+    void ResetResultColors() override;
+    void Highlight(const std::string& control) override;
+    void ShowError(const std::string& message) override;
+    void SetReportFileName(const std::string& fileName) override;
+
+    const std::string& ReportFileName() const { return ReportFileName_; }
+    // The advice text as the calculation wrote it (lines joined by a carriage return).
+    const std::string& ProblemTextValue() const { return problemText_; }
+    // The edit's label (object name: the edit's name + "Label").
+    QLabel* EditLabel(QLineEdit* edit) const;
+
+    // Handlers, callable directly.
+    void QuitActionExecute();
+    void RestartActionExecute();
+    void InfoActionExecute();
+    void SettingsActionExecute();
+    void ComputeButtonClick();
+    void ReportButtonClick();
+    void OilTypeComboChange();
+
+    // Controls (component names).
+    QToolBar* ToolBar;
+    QToolButton *QuitButton, *RestartButton, *InfoButton, *SettingsButton;
+    QAction *QuitAction, *RestartAction, *InfoAction, *SettingsAction;
+    QWidget* DisplayPanel;
+    TImage* DisplayImage;
+    QLabel* TaskNameText;
+    TImage* ProblemIndicator;
+    QLabel* ProblemText;
+    QWidget* CalculationPanel;
+    QGroupBox *BearingParameterBox, *LubricationParameterBox, *ResultBox;
+    QLineEdit *ShaftDiameterEdit, *BearingLengthEdit, *ExtLoadEdit, *RevolutionsEdit, *RevPerMinEdit;
+    QLabel *ShaftRoughnessLabel, *BearingRoughnessLabel, *ImpositionPrecisionLabel;
+    QComboBox *ShaftRoughnessCombo, *BearingRoughnessCombo, *HoleImpositionPrecisionCombo,
+        *ShaftImpositionPrecisionCombo;
+    TBevel* Bevel1;
+    QLabel *LubricationMeanComboLabel, *OilTypeLabel;
+    QComboBox *LubricationMeanCombo, *OilTypeCombo;
+    QLineEdit *InputPressureEdit, *InputTemperatureEdit, *ExpectedOutputTemperatureEdit, *ViscosityEdit,
+        *DensityEdit, *OilTempEdit;
+    QToolButton *ComputeButton, *ReportButton;
+    QLabel *RelBearingClearanceLabel, *LubricationCondLabel, *OilVolumeLabel, *BearingWarmingLabel,
+        *LossPowerLabel, *LubricantTempLabel;
+    QLabel *RelBearingClearanceText, *LubricationCondText, *OilVolumeText, *BearingWarmingText, *LossPowerText,
+        *LubricantTempText;
+    TImage* ResultIndicator;
+
+    TPictureList DisplayImageList, ResultImageList, ToolBarImageList;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void FormCreate();
+    void TranslateCaptions();
+    void SetButtonHint(QWidget* control, const QString& hint);
+    void FillCombos();
+    void ResetInputs();
+    void OpenReport();
+    void ShowPicture(int index);
+    void ApplyOilChoice(bool moveFocus);
+    void ConvertSpeed(QLineEdit* from, QLineEdit* to, bool fromRadPerSec);
+    QLineEdit* LabeledEdit(const char* name, QWidget* parent);
+    QWidget* InputControl(const std::string& component) const;
+
+    std::string ReportFileName_;
+    std::string problemText_;
+    bool filling_ = false;
+    QMap<QObject*, int> enterPictures_;
+    QMap<QLineEdit*, QLabel*> labels_;
+};
+
+} // namespace tarvisco

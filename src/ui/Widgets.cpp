@@ -1,0 +1,69 @@
+#include "Widgets.h"
+
+#include <QPainter>
+
+namespace tarvisco {
+
+TPictureList::TPictureList(const QStringList& resources) : resources_(resources) {
+    for (const QString& resource : resources) renderers_.push_back(std::make_shared<QSvgRenderer>(resource));
+}
+
+QSvgRenderer* TPictureList::Picture(int index) const {
+    if (index < 0 || index >= Count()) return nullptr;
+    return renderers_[static_cast<size_t>(index)].get();
+}
+
+const QString& TPictureList::Resource(int index) const {
+    static const QString none;
+    if (index < 0 || index >= resources_.size()) return none;
+    return resources_[index];
+}
+
+void TPictureList::Draw(int index, TImage* image) const {
+    if (!image) return;
+    QSvgRenderer* picture = Picture(index);
+    image->SetPicture(picture, picture ? index : -1);
+}
+
+TImage::TImage(const QString& name, QSize size, QWidget* parent) : QWidget(parent), size_(size) {
+    setObjectName(name);
+    setFixedSize(size);
+}
+
+void TImage::SetPicture(QSvgRenderer* picture, int index) {
+    picture_ = picture;
+    index_ = index;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    if (!picture_ || !picture_->isValid()) return;
+    QPainter painter(this);
+    picture_->render(&painter, QRectF(rect()));
+}
+
+TBracket::TBracket(Opening opening, int inset, QWidget* parent) : QWidget(parent), opening_(opening), inset_(inset) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+}
+
+void TBracket::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int bar = 4;
+    const int w = width(), h = height();
+    const QBrush hatch(QColor(96, 96, 96), Qt::Dense4Pattern);
+    const int spineX = opening_ == Opening::Left ? w - bar : 0;
+    const int top = qMin(inset_, h / 2 - bar), bottom = qMax(h - inset_ - bar, h / 2);
+    // Two arms reaching to the joined controls and a spine between them.
+    painter.fillRect(QRect(0, top, w, bar), hatch);
+    painter.fillRect(QRect(0, bottom, w, bar), hatch);
+    painter.fillRect(QRect(spineX, top, bar, bottom - top + bar), hatch);
+}
+
+TBevel::TBevel(const QString& name, QWidget* parent) : QFrame(parent) {
+    setObjectName(name);
+    setFrameShape(QFrame::VLine);
+    setFrameShadow(QFrame::Raised);
+    setLineWidth(1);
+}
+
+} // namespace tarvisco

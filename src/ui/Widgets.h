@@ -1,0 +1,77 @@
+#pragma once
+#include <QFrame>
+#include <QPointer>
+#include <QSvgRenderer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace tarvisco {
+
+// An ordered set of vector pictures, drawn into TImage controls by index.
+class TPictureList {
+public:
+    TPictureList() = default;
+    explicit TPictureList(const QStringList& resources);
+
+    int Count() const { return static_cast<int>(renderers_.size()); }
+    QSvgRenderer* Picture(int index) const;
+    const QString& Resource(int index) const;
+    // Draws picture index into the image; an index outside the list leaves the image empty.
+    void Draw(int index, class TImage* image) const;
+
+private:
+    QStringList resources_;
+    std::vector<std::shared_ptr<QSvgRenderer>> renderers_;
+};
+
+// A picture control: paints its vector picture scaled to its own size, so it
+// stays sharp at any device pixel ratio.
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int pictureIndex READ PictureIndex)
+public:
+    TImage(const QString& name, QSize size, QWidget* parent = nullptr);
+
+    void SetPicture(QSvgRenderer* picture, int index);
+    QSvgRenderer* Picture() const { return picture_; }
+    int PictureIndex() const { return index_; }
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return size_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QSize size_;
+    QPointer<QSvgRenderer> picture_;
+    int index_ = -1;
+};
+
+// Decoration tying neighbouring inputs together: a bracket of three grey
+// hatched bars opening towards the controls it joins.
+class TBracket : public QWidget {
+    Q_OBJECT
+public:
+    enum class Opening { Left, Right };
+    // inset: distance of the arms from the ends, half the joined controls' height.
+    TBracket(Opening opening, int inset, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {12, 24}; }
+    QSize minimumSizeHint() const override { return {10, 12}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Opening opening_;
+    int inset_;
+};
+
+// A raised vertical line between two columns of inputs.
+class TBevel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TBevel(const QString& name, QWidget* parent = nullptr);
+};
+
+} // namespace tarvisco

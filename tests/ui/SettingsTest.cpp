@@ -1,0 +1,148 @@
+#include <QTest>
+#include <fstream>
+
+#include "AboutForm.h"
+#include "Common.h"
+#include "Forms.h"
+#include "MainForm.h"
+#include "Services.h"
+#include "SettingsForm.h"
+#include "UiFixture.h"
+
+namespace tarvisco::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFixtureData(folder);
+        StartServices();
+        MainForm = new TMainForm;
+        SettingsForm = new TSettingsForm(MainForm);
+        AboutForm = new TAboutForm(MainForm);
+    }
+    void TearDown() override {
+        delete MainForm;
+        MainForm = nullptr;
+        SettingsForm = nullptr;
+        AboutForm = nullptr;
+        StopServices();
+    }
+    ScopedFolder folder;
+};
+
+TEST_F(SettingsTest, ConfirmedLanguageAndFolderAreStoredButTheRunningTextsStay) {
+    EXPECT_EQ(SettingsForm->LanguageCombo->count(), 2);
+    EXPECT_EQ(SettingsForm->LanguageCombo->itemText(1), "czech");
+    QString shownLanguage;
+    ModalCloser closer([&](QWidget* dialog) {
+        auto* settings = qobject_cast<TSettingsForm*>(dialog);
+        if (!settings) return false;
+        shownLanguage = settings->LanguageCombo->currentText();
+        settings->LanguageCombo->setCurrentText("czech");
+        settings->ReportDirEdit->setText("out");
+        settings->OkButton->click();
+        return true;
+    });
+    MainForm->SettingsAction->trigger();
+    EXPECT_EQ(shownLanguage, "english");
+    EXPECT_EQ(Configuration->GetValue("Language"), "czech");
+    EXPECT_EQ(Configuration->GetValue("ReportDir"), "out");
+    EXPECT_EQ(MainForm->EditLabel(MainForm->ShaftDiameterEdit)->text(), "Shaft Diameter d [mm]");
+    EXPECT_EQ(MainForm->OilTypeCombo->itemText(0), "Other");
+
+    // Shown again, the dialog offers the language in force since start-up.
+    MainForm->SettingsAction->trigger();
+    EXPECT_EQ(shownLanguage, "english");
+    EXPECT_EQ(SettingsForm->ReportDirEdit->text(), "out");
+}
+
+TEST_F(SettingsTest, CancelLeavesTheStoredValues) {
+    ModalCloser closer([](QWidget* dialog) {
+        auto* settings = qobject_cast<TSettingsForm*>(dialog);
+        if (!settings) return false;
+        settings->ReportDirEdit->setText("typed");
+        settings->CancelButton->click();
+        return true;
+    });
+    MainForm->SettingsActionExecute();
+    EXPECT_EQ(Configuration->GetValue("ReportDir"), "");
+    EXPECT_FALSE(Configuration->Modified());
+}
+
+TEST_F(SettingsTest, DeletingOldReportsRemovesOnlyTheProgramsReports) {
+    const fs::path reports = folder.Path() / "typed";
+    fs::create_directories(reports / "report-folder.ps");
+    const char* files[] = {"report-20261215-101010.ps", "report-1.ps", "drawing.ps", "report-notes.txt",
+                           "old-report-1.ps"};
+    for (const char* name : files) std::ofstream(reports / name) << "%!PS\n";
+    std::ofstream(folder.Path() / "report-20261215-000000.ps") << "%!PS\n";
+
+    // Answered No: nothing goes.
+    SettingsForm->ReportDirEdit->setText(QString::fromStdString(reports.string()));
+    {
+        ModalCloser closer(nullptr, QMessageBox::No);
+        SettingsForm->DelReportsButton->click();
+        ASSERT_EQ(closer.Boxes().size(), 1u);
+        EXPECT_EQ(closer.Boxes()[0].kind, "question");
+        EXPECT_EQ(closer.Boxes()[0].text, "Do you really want to delete all old calculation reports?");
+    }
+    EXPECT_TRUE(fs::exists(reports / "report-1.ps"));
+
+    // Yes: the reports of the typed folder go, not those of the stored (current) one.
+    {
+        ModalCloser closer(nullptr, QMessageBox::Yes);
+        SettingsForm->DelReportsButton->click();
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(reports)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"drawing.ps", "old-report-1.ps", "report-folder.ps", "report-notes.txt"}));
+    EXPECT_TRUE(fs::exists(folder.Path() / "report-20261215-000000.ps"));
+
+    // An empty folder text is the current folder.
+    EXPECT_EQ(TSettingsForm::DeleteReports(""), 1);
+    EXPECT_FALSE(fs::exists(folder.Path() / "report-20261215-000000.ps"));
+    EXPECT_TRUE(fs::exists(folder.Path() / "Tarvisco.dax"));
+}
+
+TEST_F(SettingsTest, SettingsDialogKeyboardOrder) {
+    QWidget* expected[] = {SettingsForm->OkButton, SettingsForm->ReportDirEdit, SettingsForm->ReportDirButton,
+                           SettingsForm->LanguageCombo, SettingsForm->CancelButton, SettingsForm->DelReportsButton};
+    for (size_t i = 0; i + 1 < std::size(expected); ++i) {
+        // The combo box's own edit follows it in the chain; labels take no focus.
+        QWidget* next = expected[i]->nextInFocusChain();
+        while (expected[i]->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+        EXPECT_EQ(next, expected[i + 1]) << next->objectName().toStdString();
+    }
+}
+
+// The title picture follows the start-up language; the version line breaks after the version.
+class TitlePictureTest : public ::testing::TestWithParam<std::pair<const char*, int>> {};
+
+TEST_P(TitlePictureTest, AboutAndSplashShowThePictureOfTheLanguage) {
+    ScopedFolder folder;
+    WriteFixtureData(folder, GetParam().first);
+    StartServices();
+    AboutForm = new TAboutForm;
+    auto* splash = new TSplashForm;
+    EXPECT_EQ(AboutForm->AboutImage->PictureIndex(), GetParam().second);
+    EXPECT_EQ(splash->SplashImage->PictureIndex(), GetParam().second);
+    EXPECT_EQ(AboutForm->windowTitle(), "CAPT:INFORMATION");
+    EXPECT_EQ(splash->SplashText->text(), "Please wait while the data are loaded...");
+    EXPECT_EQ(VersionLine(), QString("Version 1.0 RC1") + QChar(13) + CreditLine);
+    EXPECT_EQ(AboutForm->VersionText->text(), QString("Version 1.0 RC1\n") + CreditLine);
+    delete splash;
+    delete AboutForm;
+    AboutForm = nullptr;
+    StopServices();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TitlePictureTest,
+                         ::testing::Values(std::pair{"czech", 1}, std::pair{"Czech", 1}, std::pair{"english", 0},
+                                           std::pair{"", 0}));
+
+} // namespace
+} // namespace tarvisco::test
