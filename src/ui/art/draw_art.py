@@ -177,7 +177,7 @@ def overlay(kind):
         return (f'<path d="{path}" fill="none" stroke="white" stroke-width="8" stroke-linecap="round"/>'
                 f'<path d="{path}" fill="none" stroke="{GREEN}" stroke-width="5" stroke-linecap="round"/>'
                 + arrow_head(x1 + 8 * math.cos(tangent), y1 + 8 * math.sin(tangent), tangent, 18)
-                + label(SX, SY - 62 + 10, "ω, n", 20))
+                + label(SX, SY - 16, "ω, n", 20))
     if kind == "fit":
         out = []
         # Markers on both sides of the gap, where the clearance is widest (top).
@@ -187,15 +187,15 @@ def overlay(kind):
             sx, sy = SX + R_SHAFT * math.cos(a), SY + R_SHAFT * math.sin(a)
             for (px, py, d) in ((bx, by, -1), (sx, sy, 1)):
                 tip = a + (math.pi if d < 0 else 0)
-                out.append(arrow_head(px, py, tip + math.pi, 10))
+                out.append(arrow_head(px, py, tip + math.pi, 15))
         out.append(label(CX, 50 + 30, "H / f", 18))
         return "".join(out)
     if kind == "shaft-roughness":
         a = math.radians(40)
         return magnifier(round(SX + R_SHAFT * math.cos(a)), round(SY + R_SHAFT * math.sin(a)), 250, 320, False)
     if kind == "bearing-roughness":
-        a = math.radians(-140)
-        return magnifier(round(CX + R_BORE * math.cos(a)), round(CY + R_BORE * math.sin(a)), 62, 96, True)
+        a = math.radians(160)
+        return magnifier(round(CX + R_BORE * math.cos(a)), round(CY + R_BORE * math.sin(a)), 46, 300, True)
     if kind == "temperature":
         x, top, bottom = 288, 112, 262
         return (f'<rect x="{x - 9}" y="{top}" width="18" height="{bottom - top}" rx="9" fill="white" '
@@ -207,16 +207,15 @@ def overlay(kind):
                 + label(x, top - 10, "t", 20))
     if kind == "oil":
         # An oil can over the supply bore, a drop on its way in.
-        return (f'<g transform="translate(198,40) rotate(-18)">'
+        return (f'<g transform="translate(206,62) rotate(-18)">'
                 f'<path d="M 0 40 L 78 40 L 70 8 L 8 8 Z" fill="{GREEN}" stroke="{GREEN_DARK}" stroke-width="2"/>'
                 f'<rect x="30" y="0" width="18" height="9" fill="{GREEN_DARK}"/>'
                 f'<path d="M 76 26 Q 94 14 100 30" fill="none" stroke="{GREEN_DARK}" stroke-width="5" '
                 f'stroke-linecap="round"/>'
                 f'<path d="M 4 22 L -46 52" stroke="{GREEN_DARK}" stroke-width="6" stroke-linecap="round"/>'
                 f'</g>'
-                f'<path d="M {CX} 86 Q {CX - 7} 97 {CX} 101 Q {CX + 7} 97 {CX} 86 Z" fill="{OIL}" '
-                f'stroke="{BRONZE_DARK}" stroke-width="1"/>'
-                f'<path d="M 144 66 Q 152 76 {CX - 1} 82" fill="none" stroke="{OIL}" stroke-width="3"/>')
+                f'<path d="M {CX} 80 Q {CX - 7} 91 {CX} 95 Q {CX + 7} 91 {CX} 80 Z" fill="{OIL}" '
+                f'stroke="{BRONZE_DARK}" stroke-width="1"/>')
     raise ValueError(kind)
 
 
