@@ -1,0 +1,172 @@
+// One calculation with its report written, against writing the report's bytes
+// to the same folder in one call: the calculation's own overhead on top of the file.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <benchmark/benchmark.h>
+
+#include "Compute.h"
+#include "EmpiricalGraph.h"
+#include "Services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarvisco;
+
+class Inputs : public InputSource {
+public:
+    std::map<std::string, std::string> texts = {
+        {"ShaftDiameterEdit", "60"},          {"BearingLengthEdit", "45"},
+        {"ShaftRoughnessCombo", "0.4"},       {"BearingRoughnessCombo", "0.4"},
+        {"HoleImpositionPrecisionCombo", "H7"}, {"ShaftImpositionPrecisionCombo", "f7"},
+        {"ExtLoadEdit", "10000"},             {"RevolutionsEdit", "80"},
+        {"LubricationMeanCombo", "Oil hole"}, {"InputPressureEdit", "200000"},
+        {"InputTemperatureEdit", "40"},       {"ExpectedOutputTemperatureEdit", "62"},
+        {"OilTypeCombo", "ISO VG 46"},        {"ViscosityEdit", "4.6e-5"},
+        {"DensityEdit", "858.75"},            {"OilTempEdit", "40"},
+    };
+    std::optional<std::string> Text(const std::string& component) override {
+        const auto it = texts.find(component);
+        return it == texts.end() ? std::nullopt : std::optional(it->second);
+    }
+    void MarkInvalid(const std::string&) override {}
+    void ResetInputMarks() override {}
+};
+
+class Sink : public ResultSink {
+public:
+    void SetResultText(const std::string&, const std::string&) override {}
+    void SetProblemText(const std::string&) override {}
+    void ResetResultColors() override {}
+    void Highlight(const std::string&) override {}
+    void ShowError(const std::string& message) override { error = message; }
+    void SetReportFileName(const std::string&) override {}
+    std::string error;
+};
+
+// The readings of a typical design, for an installation without its charts.
+class FixedCharts : public ChartReader {
+public:
+    std::vector<std::optional<std::string>> ComponentNames(Chart) override { return {"0.5", "0.75", "1"}; }
+    Reading ReadValue(Chart chart, const std::string&, double) override {
+        return {chart == Chart::LambdaFPsi ? 3.0 : chart == Chart::LambdaQz ? 0.12 : 0.08, ReadingStatus::Ok};
+    }
+    Reading ReadArgument(Chart, const std::string&, double) override { return {0.55, ReadingStatus::Ok}; }
+};
+
+// The shipped installation as the program's current folder, reports into a scratch folder.
+struct Installation {
+    fs::path previous = fs::current_path();
+    fs::path reports = fs::temp_directory_path() / ("tarvisco-bench-" + std::to_string(::getpid()));
+    bool charts = false;
+
+    Installation() {
+        fs::create_directories(reports);
+        const fs::path ini = reports / "settings.ini";
+        std::ofstream(ini) << "[tarvisco]\nLanguage=english\nReportDir=" << reports.string() << "\n";
+        fs::current_path(TARVISCO_DATA_DIR);
+        Configuration = std::make_unique<TConfiguration>(ini.string());
+        Translator = std::make_unique<TTranslator>(DictionaryFileName, "english");
+        DataFeeder = std::make_unique<TDataFeeder>(DataFileName);
+        charts = LoadEmpiricalGraphs(nullptr);
+    }
+    ~Installation() {
+        FreeEmpiricalGraphs();
+        Configuration.reset();
+        Translator.reset();
+        DataFeeder.reset();
+        fs::current_path(previous);
+        std::error_code ec;
+        fs::remove_all(reports, ec);
+    }
+};
+
+Installation& Shared() {
+    static Installation installation;
+    return installation;
+}
+
+// Takes the report calls and writes nothing: the calculation's share alone.
+class NoReport : public ReportWriter {
+public:
+    std::string Begin() override { return "none.ps"; }
+    std::string Path() override { return {}; }
+    void End() override {}
+    void InputValues(const std::string&, const std::string&, const std::string&, double, double, double, double,
+                     double, double, double, const std::string&) override {}
+    void SlidingSpeed(double, double, double) override {}
+    void Clearance(double, double, double, double, double) override {}
+    void OilProperties(double, double, double, double, double) override {}
+    void Sommerfeld(double, double, double, double, double, double, double) override {}
+    void FilmThickness(const std::string&, const std::string&, double, double, double, double, double,
+                       double) override {}
+    void Friction(double, double, double, double, double) override {}
+    void OilFlow(double, double, double, double, double, double, double, double, double, double) override {}
+    void Warming(double, double, double, double, double, double, double, double, double) override {}
+};
+
+ComputeResult ComputeOnce(ReportWriter& report = PostScriptReport()) {
+    static FixedCharts fixed;
+    Inputs inputs;
+    Sink sink;
+    ChartReader& charts = Shared().charts ? GlobalCharts() : static_cast<ChartReader&>(fixed);
+    return Compute(inputs, sink, charts, report);
+}
+
+void BM_ComputeWithReport(benchmark::State& state) {
+    if (!fs::exists(fs::path(TARVISCO_DATA_DIR) / DataFileName)) {
+        state.SkipWithError("no data document in the installation");
+        return;
+    }
+    Shared();
+    for (auto _ : state) {
+        ComputeResult result = ComputeOnce();
+        if (!result.completed) {
+            state.SkipWithError(result.errorMessage.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(Shared().charts ? "shipped charts" : "fixed chart readings");
+}
+BENCHMARK(BM_ComputeWithReport)->Unit(benchmark::kMicrosecond);
+
+void BM_ComputeWithoutReport(benchmark::State& state) {
+    if (!fs::exists(fs::path(TARVISCO_DATA_DIR) / DataFileName)) {
+        state.SkipWithError("no data document in the installation");
+        return;
+    }
+    Shared();
+    NoReport none;
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeOnce(none));
+}
+BENCHMARK(BM_ComputeWithoutReport)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteReportBytes(benchmark::State& state) {
+    if (!fs::exists(fs::path(TARVISCO_DATA_DIR) / DataFileName)) {
+        state.SkipWithError("no data document in the installation");
+        return;
+    }
+    const ComputeResult result = ComputeOnce();
+    std::ifstream in(result.reportPath, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string content = bytes.str();
+    const fs::path copy = Shared().reports / "copy.ps";
+    for (auto _ : state) {
+        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        out.close();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(content.size()));
+    state.SetLabel(std::to_string(content.size()) + " bytes");
+}
+BENCHMARK(BM_WriteReportBytes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
