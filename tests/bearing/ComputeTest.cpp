@@ -175,6 +175,23 @@ TEST(Criteria, TemperatureVerdictAndText) {
     }
 }
 
+TEST_F(ComputeTest, ClearanceBoundaryHoldsThroughTheWholeCalculation) {
+    // r = 1 m and v = 2^-12 m/s give ψ = 0.0008 · 0.125 = 0.0001 exactly; a zero fit gives ψ_m = 0.
+    source.texts["ShaftDiameterEdit"] = "2000";
+    source.texts["HoleImpositionPrecisionCombo"] = "Zero";
+    source.texts["ShaftImpositionPrecisionCombo"] = "Zero";
+    const std::pair<const char*, bool> cases[] = {{"0.000244140625", true}, {"0.00024414062500001", false}};
+    for (const auto& [omega, met] : cases) {
+        SCOPED_TRACE(omega);
+        source.texts["RevolutionsEdit"] = omega;
+        const ComputeResult result = Run();
+        ASSERT_TRUE(result.completed) << result.errorMessage;
+        EXPECT_EQ(result.clearanceMet, met);
+        EXPECT_EQ(sink.texts["RelBearingClearanceText"], "1.0000E-4 (mean 0.0000E+0)");
+        EXPECT_EQ(sink.problemText.find("ADV:RELATIVE_CLEARANCE_COND_UNMET") == std::string::npos, met);
+    }
+}
+
 TEST_F(ComputeTest, SommerfeldOutsideItsRangeOnlyAdvises) {
     // So grows in proportion to F: scale the load to land just outside either bound.
     source.texts["ExtLoadEdit"] = "1000";

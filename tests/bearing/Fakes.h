@@ -187,6 +187,7 @@ inline const char* WorkedExampleData = R"(<?xml version="1.0" encoding="UTF-8"?>
     <zone name="e8" type="shaft" gauge="30-50;50-80;80-120" lower="-89;-106;-126" upper="-50;-60;-72"/>
     <zone name="Short" type="hole" gauge="30-50;50-80" lower="0" upper="25;46"/>
     <zone name="Gap" type="hole" gauge="30-50;50-80" lower="0; " upper="25;46"/>
+    <zone name="Zero" type="hole" gauge="0-5000" lower="0" upper="0"/>
   </tolerances>
   <roughnesses>
     <roughness name="N5" value="0.4"/>
