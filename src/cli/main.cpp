@@ -222,7 +222,9 @@ int main(int argc, char** argv) {
     app.add_flag("--json", json, "Print one JSON object instead of text");
     app.add_option("INPUT", input, "INI file with an [input] section keyed by the window's input names")
         ->required();
-    app.footer("Exit status: 0 all three criteria met, 1 a criterion not met, 2 an input was rejected or the "
+    app.footer("JSON quantities: d, l, D_m, d_m in mm; EI, ES, ei, es, R_zH, R_zL, h_min in µm; all others in SI "
+               "units (omega rad/s, n 1/min, temperatures °C).\n"
+               "Exit status: 0 all three criteria met, 1 a criterion not met, 2 an input was rejected or the "
                "calculation stopped.");
     try {
         app.parse(argc, argv);
