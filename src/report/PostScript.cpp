@@ -1,11 +1,13 @@
 #include "PostScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include <zlib.h>
 
@@ -15,6 +17,9 @@
 namespace tarvisco {
 
 namespace {
+
+// Far above any picture a report shows; a stream that inflates to more is damaged.
+constexpr std::size_t MaxImageBytes = 16u << 20;
 
 struct Output {
     std::ofstream stream;
@@ -174,25 +179,37 @@ bool PsDefineHexImage(const std::string& fileName, const std::string& name) {
     std::error_code ec;
     if (!PsDocumentOpen() || !std::filesystem::is_regular_file(fileName, ec))
         return false;
-    ZlibReader reader(fileName);
+    // The whole picture is inflated before a line is written, so a damaged file
+    // raises its error without leaving an unterminated hex string behind.
+    std::vector<unsigned char> picture;
+    {
+        ZlibReader reader(fileName);
+        constexpr std::size_t blockBytes = 65536;
+        std::size_t got = 0;
+        do {
+            if (picture.size() >= MaxImageBytes)
+                throw Error("Invalid compressed data in \"" + fileName + "\": the picture exceeds " +
+                            std::to_string(MaxImageBytes) + " bytes");
+            const std::size_t at = picture.size();
+            picture.resize(at + blockBytes);
+            got = reader.Read(picture.data() + at, blockBytes);
+            picture.resize(at + got);
+        } while (got == blockBytes);
+    }
     PsWriteLine("/" + name + " <");
     static const char digits[] = "0123456789abcdef";
     constexpr std::size_t lineBytes = 160;
-    unsigned char block[lineBytes];
-    std::size_t got = 0;
-    do {
-        got = reader.Read(block, lineBytes);
-        if (got == 0)
-            break;
+    for (std::size_t start = 0; start < picture.size(); start += lineBytes) {
+        const std::size_t end = std::min(picture.size(), start + lineBytes);
         std::string line;
-        line.reserve(got * 3);
-        for (std::size_t i = 0; i < got; ++i) {
-            line += digits[block[i] >> 4];
-            line += digits[block[i] & 0x0F];
+        line.reserve((end - start) * 3);
+        for (std::size_t i = start; i < end; ++i) {
+            line += digits[picture[i] >> 4];
+            line += digits[picture[i] & 0x0F];
             line += ' ';
         }
         PsWriteLine(line);
-    } while (got == lineBytes);
+    }
     PsWriteLine("> def");
     return true;
 }

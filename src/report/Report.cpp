@@ -79,7 +79,19 @@ std::string ReportBegin() {
     PsRectangle(MmToPt(3), MmToPt(3), MmToPt(207), MmToPt(294));
 
     const std::string logos = LogosFileName();
-    if (!logos.empty() && PsDefineHexImage(logos, "EULogos")) {
+    bool logosWritten = false;
+    try {
+        logosWritten = !logos.empty() && PsDefineHexImage(logos, "EULogos");
+    } catch (...) {
+        // Damaged logos end the calculation; the report as far as it got is
+        // closed, so it is a complete file and not held open.
+        try {
+            PsEndDocument();
+        } catch (...) {
+        }
+        throw;
+    }
+    if (logosWritten) {
         PsWriteLine("gsave");
         PsWriteLine("395 789 translate -90 rotate");
         PsWriteLine("748 0.33 mul 248 0.33 mul scale");

@@ -260,7 +260,7 @@ TEST_F(PostScriptTest, MissingImageFileWritesNothing) {
     EXPECT_EQ(lines, (std::vector<std::string>{"%%Trailer", "%%EOF"}));
 }
 
-TEST_F(PostScriptTest, BrokenImageDataRaiseAnErrorAndKeepWhatWasWritten) {
+TEST_F(PostScriptTest, BrokenImageDataRaiseAnErrorAndWriteNoPartOfTheImage) {
     std::string valid(400, 'a');
     const std::string truncatedFile = dir.file("truncated.hgz");
     test::WriteZlib(truncatedFile, valid);
@@ -288,10 +288,7 @@ TEST_F(PostScriptTest, BrokenImageDataRaiseAnErrorAndKeepWhatWasWritten) {
         }
         PsEndDocument();
         const auto lines = DocumentLines(path);
-        ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines[0], "before");
-        EXPECT_EQ(lines[1], "/Img <");
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), "> def"), 0);
+        EXPECT_EQ(lines, (std::vector<std::string>{"before", "%%Trailer", "%%EOF"}));
     }
 }
 

@@ -177,14 +177,15 @@ TEST_F(ReportTest, LogosComeFromTheLanguagesFileInTheCurrentFolder) {
     }
 }
 
-TEST_F(ReportTest, BrokenLogosFileStopsTheReportUnfinished) {
+// The report stops after its frame and is closed, so no unterminated picture
+// data is left in it and it is not held open.
+TEST_F(ReportTest, BrokenLogosFileStopsTheReportAfterItsFrame) {
     dir.write("eull-REP:LANG_VERSION.hgz", "not compressed");
     EXPECT_THROW(ReportBegin(), Error);
-    PsEndDocument();
-    unfinished.insert(Stamp);
+    EXPECT_FALSE(PsDocumentOpen());
     const Lines body = test::BodyLines(ReportFile());
     ASSERT_FALSE(body.empty());
-    EXPECT_EQ(body.back(), "/EULogos <");
+    EXPECT_EQ(body.back(), "stroke");
 }
 
 TEST_F(ReportTest, FileIsNamedAfterTheMomentAndPlacedInTheReportFolder) {
