@@ -83,7 +83,6 @@ TEST_F(CalculatorTest, ExitStatusTellsTheVerdict) {
         const char* arguments;
         int status;
     } cases[] = {
-        {"--data inst inst/example.ini", 0},
         {"--data inst inst/example-failing.ini", 1},
         {"--data inst empty-diameter.ini", 2},
     };
@@ -99,6 +98,26 @@ TEST_F(CalculatorTest, ExitStatusTellsTheVerdict) {
             EXPECT_NE(run.err.find("Shaft Diameter d [mm] (ShaftDiameterEdit)"), std::string::npos) << run.err;
         }
     }
+}
+
+TEST_F(CalculatorTest, FollowingTheTemperatureAdviceReachesExitStatusZero) {
+    // The example design, with the computed oil temperature entered as the expected one until they agree.
+    const std::string design = ReadAll(install / "example.ini");
+    std::string expected = "40";
+    Outcome run;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        dir.Write("design.ini", design + "ExpectedOutputTemperatureEdit=" + expected + "\n");
+        run = Calc("--json --data inst design.ini");
+        if (run.status != 1) break;
+        const nlohmann::json json = Json(run);
+        ASSERT_TRUE(json["criteria"]["clearance"] && json["criteria"]["lubrication"]) << run.out;
+        expected = FormatFixed(json["quantities"]["t_c"].get<double>(), 2);
+    }
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const nlohmann::json json = Json(run);
+    EXPECT_EQ(json["ok"], true);
+    EXPECT_TRUE(json["advice"].empty());
+    EXPECT_NE(json["results"]["LubricantTempText"].get<std::string>().find(", complies"), std::string::npos);
 }
 
 TEST_F(CalculatorTest, JsonCarriesEveryField) {
