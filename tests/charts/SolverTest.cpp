@@ -1,0 +1,206 @@
+// The Reynolds solver against what is known exactly: the short- and
+// long-bearing limits, the exact flow of a full circumferential groove, and
+// its own grid convergence.
+#include "ReynoldsSolver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+using namespace chartgen;
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// Infinitely short bearing (half-Sommerfeld pressure on 0..pi).
+double shortBearingSommerfeld(double ld, double e) {
+    return ld * ld * e * std::sqrt(pi * pi * (1 - e * e) + 16 * e * e) / (2 * std::pow(1 - e * e, 2));
+}
+double shortBearingAttitude(double e) { return std::atan(pi * std::sqrt(1 - e * e) / (4 * e)); }
+
+// Infinitely long bearing with the Reynolds condition, integrated here on its
+// own: H^3 P' = H - H_c from P(0) = 0 to the rupture angle where P = P' = 0.
+struct LongBearing {
+    double sommerfeld, rupture, attitude;
+};
+
+LongBearing longBearing(double e) {
+    auto film = [e](double t) { return 1 + e * std::cos(t); };
+    constexpr int steps = 20000;
+    auto integrate = [&](double rupture, double* wx, double* wy) {
+        const double hc = film(rupture), h = rupture / steps;
+        auto slope = [&](double t) { const double f = film(t); return (f - hc) / (f * f * f); };
+        double p = 0, sx = 0, sy = 0;
+        for (int i = 0; i < steps; ++i) {
+            const double t = i * h;
+            const double next = p + h / 6 * (slope(t) + 4 * slope(t + h / 2) + slope(t + h));
+            sx += h / 2 * (p * std::cos(t) + next * std::cos(t + h));
+            sy += h / 2 * (p * std::sin(t) + next * std::sin(t + h));
+            p = next;
+        }
+        if (wx) *wx = sx, *wy = sy;
+        return p;
+    };
+    double lo = pi, hi = 2 * pi - 1e-9;
+    for (int it = 0; it < 60; ++it) {
+        const double mid = (lo + hi) / 2;
+        (integrate(mid, nullptr, nullptr) > 0 ? lo : hi) = mid;
+    }
+    double wx = 0, wy = 0;
+    integrate(lo, &wx, &wy);
+    // per unit of Z the load is |W|; So = 3 W / (2 l/d) with W over 2 l/d
+    return {3 * std::hypot(wx, wy), lo, pi - std::atan2(wy, wx)};
+}
+
+HydroResult solveAt(double ld, GridSize grid, double e) {
+    HydroSolver solver(ld, grid);
+    solver.solve(0.3); // a start in the usual sweep order
+    return solver.solve(e);
+}
+
+} // namespace
+
+TEST(HydroSolver, ApproachesTheShortBearingLimit) {
+    for (double e : {0.2, 0.5, 0.8}) {
+        SCOPED_TRACE(e);
+        const HydroResult narrow = solveAt(0.025, {240, 32}, e);
+        const HydroResult wider = solveAt(0.1, {240, 32}, e);
+        EXPECT_NEAR(narrow.sommerfeld / shortBearingSommerfeld(0.025, e), 1.0, 0.005);
+        // the finite bearing carries less than the limit, and closer to it the narrower it is
+        EXPECT_LT(wider.sommerfeld / shortBearingSommerfeld(0.1, e), narrow.sommerfeld / shortBearingSommerfeld(0.025, e));
+        EXPECT_NEAR(narrow.attitude, shortBearingAttitude(e), 0.2 * pi / 180);
+        // side leakage of the short bearing: the Couette flow difference between widest and narrowest gap
+        EXPECT_NEAR(narrow.sideFlow / (2 * e * 0.025), 1.0, 0.005);
+    }
+}
+
+TEST(HydroSolver, ApproachesTheLongBearingLimit) {
+    // End losses fall like 1/(l/d): extrapolating from l/d 4 and 8 removes them.
+    for (double e : {0.2, 0.5, 0.8}) {
+        SCOPED_TRACE(e);
+        const LongBearing limit = longBearing(e);
+        const HydroResult four = solveAt(4, {240, 32}, e);
+        const HydroResult eight = solveAt(8, {240, 64}, e);
+        EXPECT_LT(four.sommerfeld, eight.sommerfeld);
+        EXPECT_LT(eight.sommerfeld, limit.sommerfeld);
+        EXPECT_NEAR((2 * eight.sommerfeld - four.sommerfeld) / limit.sommerfeld, 1.0, 0.002);
+        EXPECT_NEAR(eight.cavitationStart, limit.rupture, 2.0 * pi / 180);
+        EXPECT_NEAR(eight.attitude, limit.attitude, 1.5 * pi / 180);
+    }
+}
+
+TEST(HydroSolver, AgreesWithTheClassicFiniteBearingTableAtLengthEqualToDiameter) {
+    // Published finite-difference results for l/d = 1 with the Reynolds condition
+    // (three significant digits): S = 1/(2 pi So), attitude, (r/c) f, the
+    // total inflow Q/(r c N l) and the side-leakage share Q_s/Q.
+    struct Entry { double e, s, attitudeDeg, friction, inflow, sideShare; };
+    const Entry table[] = {
+        {0.1, 1.33, 79.5, 26.4, 3.37, 0.150},   {0.2, 0.631, 74.02, 12.8, 3.59, 0.280},
+        {0.6, 0.121, 50.58, 3.22, 4.33, 0.680}, {0.8, 0.0446, 36.24, 1.70, 4.62, 0.842},
+        {0.9, 0.0188, 26.45, 1.05, 4.74, 0.919}, {0.97, 0.00474, 15.47, 0.514, 4.82, 0.973},
+    };
+    HydroSolver solver(1.0, {240, 32});
+    for (const Entry& t : table) {
+        SCOPED_TRACE(t.e);
+        const HydroResult r = solver.solve(t.e);
+        EXPECT_NEAR(r.sommerfeld * 2 * pi * t.s, 1.0, 0.012);
+        EXPECT_NEAR(r.attitude * 180 / pi, t.attitudeDeg, 0.3);
+        EXPECT_NEAR(r.frictionChar / t.friction, 1.0, 0.01);
+        // Q_s = (Q_s/Q)(Q/(r c N l)) r c N l, and r c N l = r^3 psi omega (2 l/d) / (2 pi)
+        EXPECT_NEAR(r.sideFlow / (t.sideShare * t.inflow / pi), 1.0, 0.01);
+    }
+}
+
+TEST(HydroSolver, PressureNeverNegativeAndCavityInTheDivergentGap) {
+    HydroSolver solver(1.0, {120, 16});
+    solver.solve(0.3);
+    const HydroResult r = solver.solve(0.8);
+    const std::vector<double> theta = solver.midPlaneTheta(), p = solver.midPlanePressure();
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_GE(p[i], 0.0);
+        if (theta[i] > r.cavitationStart + 1e-9 && theta[i] < 2 * pi) {
+            EXPECT_EQ(p[i], 0.0) << theta[i];
+        }
+    }
+    EXPECT_GT(r.cavitationStart, pi);
+    EXPECT_GT(r.peakPressure, 0.0);
+}
+
+TEST(HydroSolver, HalvingTheGridChangesTheCharacteristicsByLessThanHalfAPercent) {
+    struct Case { double ld, e; };
+    for (const Case c : {Case{0.25, 0.95}, Case{2.0, 0.5}}) {
+        SCOPED_TRACE(c.ld);
+        const GridSize grid{240, 32};
+        HydroSolver coarseSolver(c.ld, grid), fineSolver(c.ld, grid.doubled());
+        const HydroResult coarse = coarseSolver.solve(c.e), fine = fineSolver.solve(c.e);
+        EXPECT_NEAR(coarse.sommerfeld / fine.sommerfeld, 1.0, 0.005);
+        EXPECT_NEAR(coarse.frictionChar / fine.frictionChar, 1.0, 0.005);
+        EXPECT_NEAR(coarse.sideFlow / fine.sideFlow, 1.0, 0.005);
+        const double feed = oppositeLoadTheta(fine);
+        for (SupplyFeature f : {oilHole(), axialGroove()}) {
+            SupplySolver a(c.ld, f, grid), b(c.ld, f, grid.doubled());
+            EXPECT_NEAR(a.solve(c.e, feed) / b.solve(c.e, feed), 1.0, 0.005);
+        }
+    }
+}
+
+TEST(SupplySolver, FullCircumferentialGrooveGivesTheExactFlow) {
+    // P falls linearly from the groove edge to the rim all round:
+    // q_p = (pi/3)(1 + 1.5 e^2) d / (l - b)
+    struct Case { double ld, e; };
+    for (const Case c : {Case{0.5, 0.0}, Case{0.5, 0.6}, Case{2.0, 0.9}}) {
+        SCOPED_TRACE(c.ld + c.e);
+        const SupplyFeature groove{SupplyKind::CircumferentialGroove, 0, 0.25};
+        SupplySolver solver(c.ld, groove, {120, 24});
+        const double exact = pi / 3 * (1 + 1.5 * c.e * c.e) / (c.ld * (1 - 0.25));
+        EXPECT_NEAR(solver.solve(c.e, 1.0) / exact, 1.0, 0.003);
+    }
+}
+
+TEST(SupplySolver, ConcentricHoleGivesTheExactSmallHoleFlow) {
+    // A small hole in a strip of width l with P = 0 on both edges (the
+    // circumference is long against l here): q_p = (pi/6) / ln(4 l / (pi d_L)).
+    for (double ld : {0.5, 1.0}) {
+        SCOPED_TRACE(ld);
+        SupplySolver solver(ld, oilHole(), {240, 32});
+        const double exact = pi / 6 / std::log(4 * ld / (pi * 0.1));
+        EXPECT_NEAR(solver.solve(0.0, 0.0) / exact, 1.0, 0.01);
+    }
+}
+
+TEST(SupplySolver, OilHoleAtTheWidestGapAgreesWithTheClosedForm) {
+    // The design standard's hole formula with film c(1 + e) at the hole is a
+    // fit: it lies 5 to 10 % below the exact concentric flow at these l/d.
+    for (double ld : {0.5, 1.0}) {
+        for (double e : {0.2, 0.6, 0.9}) {
+            SCOPED_TRACE(ld * 10 + e);
+            const double dl = 0.1 / ld;
+            const double qL = 1.204 + 0.368 * dl - 1.046 * dl * dl + 1.942 * dl * dl * dl;
+            const double closed = 8 * pi / 48 * std::pow(1 + e, 3) / (std::log(1 / dl) * qL);
+            SupplySolver solver(ld, oilHole(), {240, 32});
+            EXPECT_NEAR(solver.solve(e, 0.0) / closed, 1.04, 0.05);
+        }
+    }
+}
+
+TEST(SupplySolver, FlowGrowsWithTheFilmAtTheFeature) {
+    SupplySolver solver(1.0, axialGroove(), {120, 16});
+    const double wide = solver.solve(0.7, 0.0), side = solver.solve(0.7, pi / 2), narrow = solver.solve(0.7, pi);
+    EXPECT_GT(wide, side);
+    EXPECT_GT(side, narrow);
+    EXPECT_NEAR(solver.solve(0.0, 0.0), solver.solve(0.0, 2.0), 1e-9);
+}
+
+TEST(Solvers, RejectMeaninglessInput) {
+    EXPECT_THROW(HydroSolver(0.0, {120, 16}), std::invalid_argument);
+    EXPECT_THROW(HydroSolver(1.0, {4, 16}), std::invalid_argument);
+    HydroSolver hydro(1.0, {120, 16});
+    for (double e : {0.0, 1.0, -0.1, std::nan("")}) EXPECT_THROW(hydro.solve(e), std::invalid_argument) << e;
+    SupplySolver supply(1.0, oilHole(), {120, 16});
+    EXPECT_THROW(supply.solve(1.0, 0.0), std::invalid_argument);
+    EXPECT_THROW(SupplySolver(1.0, oilHole(), {15, 16}), std::invalid_argument); // needs a node on the feature centre
+}

@@ -1,0 +1,400 @@
+#include "ChartDrawing.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+namespace chartgen {
+namespace {
+
+constexpr int marginLeft = 100;
+constexpr int marginTop = 60;
+constexpr int marginRight = 170;
+constexpr int marginBottom = 90;
+
+// One colour per l/d; neighbours in l/d get contrasting hues. No grey, so
+// nothing else in the picture (grid, text) can ever match a curve.
+const std::map<std::string, unsigned>& curveColours() {
+    static const std::map<std::string, unsigned> colours{
+        {"0.2", 0xE6194B},  {"0.25", 0x4363D8}, {"0.3", 0x3CB44B}, {"0.4", 0xF58231},
+        {"0.5", 0x911EB4},  {"0.6", 0x00A0A0},  {"0.75", 0xF032E6}, {"1", 0x9A6324},
+        {"1.25", 0x000075}, {"1.5", 0x808000},  {"1.75", 0x800000}, {"2", 0x0082C8},
+    };
+    return colours;
+}
+
+// Legend swatches look like the curve but differ in the last bit of blue, so
+// a reading that misses its curve finds nothing instead of the legend.
+unsigned legendColour(unsigned rgb) {
+    const unsigned blue = rgb & 0xFF;
+    return (rgb & 0xFFFF00) | (blue < 255 ? blue + 1 : blue - 1);
+}
+
+QFont chartFont(int pixelSize, bool bold = false) {
+    static const QString family = [] {
+        // A fixed font file keeps the pictures identical from run to run.
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.front();
+    }();
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+QString numberText(double v) {
+    QString s = QString::number(v, 'f', 6);
+    while (s.contains('.') && (s.endsWith('0') || s.endsWith('.'))) s.chop(1);
+    return s;
+}
+
+// Run of one curve on one scan line.
+struct Run {
+    size_t curve;
+    int first, last; // pixel indices along the scan line
+    double mid() const { return 0.5 * (first + last); }
+    int length() const { return last - first + 1; }
+};
+
+// Pool-adjacent-violators fit of a non-decreasing sequence.
+std::vector<double> isotonic(const std::vector<double>& u) {
+    struct Block { double sum; int count; };
+    std::vector<Block> blocks;
+    for (double v : u) {
+        blocks.push_back({v, 1});
+        while (blocks.size() > 1) {
+            Block& b = blocks.back();
+            Block& a = blocks[blocks.size() - 2];
+            if (a.sum / a.count <= b.sum / b.count) break;
+            a.sum += b.sum;
+            a.count += b.count;
+            blocks.pop_back();
+        }
+    }
+    std::vector<double> out;
+    for (const Block& b : blocks) out.insert(out.end(), static_cast<size_t>(b.count), b.sum / b.count);
+    return out;
+}
+
+// Where curves crowd onto the same pixels, moves their runs apart as little
+// as possible (least squares on the midpoints), keeping each run's length.
+void separate(std::vector<Run>& runs) {
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.mid() < b.mid(); });
+    bool overlap = false;
+    for (size_t k = 1; k < runs.size(); ++k) overlap = overlap || runs[k].first <= runs[k - 1].last;
+    if (!overlap) return;
+    std::vector<double> offset(runs.size(), 0.0), u(runs.size());
+    for (size_t k = 1; k < runs.size(); ++k) offset[k] = offset[k - 1] + 0.5 * (runs[k - 1].length() + runs[k].length());
+    for (size_t k = 0; k < runs.size(); ++k) u[k] = runs[k].mid() - offset[k];
+    const std::vector<double> v = isotonic(u);
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const int len = runs[k].length();
+        const double centre = v[k] + offset[k];
+        runs[k].first = static_cast<int>(std::lround(centre - 0.5 * (len - 1)));
+        runs[k].last = runs[k].first + len - 1;
+    }
+}
+
+// A run from the curve's positions at both edges of the pixel, lengthened at
+// one end if needed so that its midpoint is the curve's own position to the
+// nearest half pixel (the reading takes the run's midpoint).
+Run makeRun(size_t curve, double edgeA, double edgeB, double centre) {
+    Run r{curve, static_cast<int>(std::lround(std::min({edgeA, edgeB, centre}))),
+          static_cast<int>(std::lround(std::max({edgeA, edgeB, centre})))};
+    const long twice = std::lround(2 * centre);
+    if (r.first + r.last < twice) r.last = static_cast<int>(twice - r.first);
+    if (r.first + r.last > twice) r.first = static_cast<int>(twice - r.last);
+    return r;
+}
+
+// Bisection inverse of a rising function on [lo, hi].
+double inverse(const std::function<double(double)>& f, double target, double lo, double hi) {
+    for (int it = 0; it < 80; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        if (f(mid) < target) lo = mid; else hi = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+ValueAxis logAxis(double low, double high, double anchor, double pixelsPerDecade, QString title) {
+    ValueAxis a;
+    a.logarithmic = true;
+    a.low = low;
+    a.high = high;
+    a.anchor = anchor;
+    a.pixelsPerUnit = pixelsPerDecade;
+    a.title = std::move(title);
+    for (int e = -6; e <= 6; ++e) {
+        const double decade = std::pow(10.0, e);
+        if (decade >= low * (1 - 1e-9) && decade <= high * (1 + 1e-9)) a.major.push_back(decade);
+        for (int k = 2; k <= 9; ++k) {
+            const double v = k * decade;
+            if (v > low * (1 + 1e-9) && v < high * (1 - 1e-9)) a.minor.push_back(v);
+        }
+    }
+    return a;
+}
+
+ValueAxis linearAxis(double low, double high, double majorStep, double minorStep, double pixelsPerUnit, QString title) {
+    ValueAxis a;
+    a.low = low;
+    a.high = high;
+    a.anchor = low;
+    a.pixelsPerUnit = pixelsPerUnit;
+    a.title = std::move(title);
+    const int majors = static_cast<int>(std::lround((high - low) / majorStep));
+    for (int k = 0; k <= majors; ++k) a.major.push_back(low + k * majorStep);
+    const int minors = static_cast<int>(std::lround((high - low) / minorStep));
+    for (int k = 1; k < minors; ++k) {
+        const double v = low + k * minorStep;
+        if (std::abs(std::remainder(v - low, majorStep)) > 1e-9) a.minor.push_back(v);
+    }
+    return a;
+}
+
+} // namespace
+
+std::vector<ChartSpec> chartSpecs() {
+    std::vector<ChartSpec> specs;
+    {
+        ChartSpec s;
+        s.fileName = "bk466-fig7_3.egg";
+        s.graphName = "Sommerfeld number So over relative eccentricity";
+        s.title = QStringLiteral("Sommerfeld number So = F\u00B7\u03C8\u00B2/(d\u00B7l\u00B7\u03B7\u00B7\u03C9) over relative eccentricity \u03BB");
+        s.field = &TablePoint::sommerfeld;
+        s.vertical = logAxis(0.001, 100, 1, 180, QStringLiteral("Sommerfeld number So"));
+        s.scan = Scan::Rows;
+        specs.push_back(s);
+    }
+    {
+        ChartSpec s;
+        s.fileName = "bk467-fig7_4.egg";
+        s.graphName = "Friction characteristic f/psi over relative eccentricity";
+        s.title = QStringLiteral("Friction characteristic f/\u03C8 (friction power P = f/\u03C8\u00B7F\u00B7\u03C8\u00B7v) over relative eccentricity \u03BB");
+        s.field = &TablePoint::frictionChar;
+        s.vertical = logAxis(0.2, 2000, 1, 250, QStringLiteral("friction characteristic f/\u03C8"));
+        // f/psi falls like 1/lambda at small lambda: fine columns keep the reading within 1 %
+        s.lambdaPixels = 2000;
+        specs.push_back(s);
+    }
+    {
+        ChartSpec s;
+        s.fileName = "bk467-fig7_5.egg";
+        s.graphName = "Side flow number q_z over relative eccentricity";
+        s.title = QStringLiteral("Flow number of the side leakage q_z (Q_z = q_z\u00B7r\u00B3\u00B7\u03C8\u00B7\u03C9) over relative eccentricity \u03BB");
+        s.field = &TablePoint::sideFlow;
+        s.vertical = linearAxis(0, 2, 0.2, 0.1, 450, QStringLiteral("flow number q_z"));
+        specs.push_back(s);
+    }
+    {
+        ChartSpec s;
+        s.fileName = "bk468-fig7_6.egg";
+        s.graphName = "Pressure flow number q_p, oil hole opposite the load";
+        s.title = QStringLiteral("Pressure flow number q_p (Q_p = q_p\u00B7r\u00B3\u00B7\u03C8\u00B3\u00B7p\u2080/\u03B7), one oil hole of diameter 0.1\u00B7d opposite the load");
+        s.field = &TablePoint::holeFlow;
+        s.vertical = logAxis(0.1, 10, 1, 400, QStringLiteral("pressure flow number q_p"));
+        specs.push_back(s);
+    }
+    {
+        ChartSpec s;
+        s.fileName = "bk468-fig7_7.egg";
+        s.graphName = "Pressure flow number q_p, axial groove opposite the load";
+        s.title = QStringLiteral("Pressure flow number q_p (Q_p = q_p\u00B7r\u00B3\u00B7\u03C8\u00B3\u00B7p\u2080/\u03B7), one axial groove 0.1\u00B7d wide, 0.7\u00B7l long, opposite the load");
+        s.field = &TablePoint::grooveFlow;
+        s.vertical = logAxis(0.1, 100, 1, 300, QStringLiteral("pressure flow number q_p"));
+        specs.push_back(s);
+    }
+    return specs;
+}
+
+ChartGeometry::ChartGeometry(const ChartSpec& spec) : axis_(spec.vertical), lambdaPixels_(spec.lambdaPixels) {
+    left_ = marginLeft;
+    right_ = left_ + lambdaPixels_;
+    width_ = right_ + marginRight;
+    const double span = axis_.logarithmic ? std::log10(axis_.high / axis_.anchor) * axis_.pixelsPerUnit
+                                          : (axis_.high - axis_.anchor) * axis_.pixelsPerUnit;
+    anchorRow_ = marginTop + std::round(span);
+    top_ = static_cast<int>(std::lround(row(axis_.high)));
+    bottom_ = static_cast<int>(std::lround(row(axis_.low)));
+    height_ = bottom_ + marginBottom;
+}
+
+double ChartGeometry::column(double lambda) const { return left_ + lambda * lambdaPixels_; }
+double ChartGeometry::lambdaAt(double column) const { return (column - left_) / lambdaPixels_; }
+double ChartGeometry::row(double value) const {
+    return axis_.logarithmic ? anchorRow_ - std::log10(value / axis_.anchor) * axis_.pixelsPerUnit
+                             : anchorRow_ - (value - axis_.anchor) * axis_.pixelsPerUnit;
+}
+double ChartGeometry::valueAt(double row) const {
+    return axis_.logarithmic ? axis_.anchor * std::pow(10.0, (anchorRow_ - row) / axis_.pixelsPerUnit)
+                             : axis_.anchor + (anchorRow_ - row) / axis_.pixelsPerUnit;
+}
+
+DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curves) {
+    const ChartGeometry g(spec);
+    DrawnChart out;
+    out.verticalLogarithmic = spec.vertical.logarithmic;
+    out.image = QImage(g.width(), g.height(), QImage::Format_RGB32);
+    out.image.fill(Qt::white);
+
+    // markers: every labelled grid line, on exact pixels
+    for (int k = 0; k <= 10; ++k) out.markers.push_back({static_cast<int>(g.column(k / 10.0) + 0.5), g.bottom(), true, k / 10.0});
+    for (double v : spec.vertical.major) {
+        const double r = g.row(v);
+        if (std::abs(r - std::round(r)) > 1e-6) throw std::logic_error("major grid line off the pixel grid");
+        out.markers.push_back({g.left(), static_cast<int>(std::lround(r)), false, v});
+    }
+
+    std::vector<std::function<double(double)>> f;
+    for (const CurveTable& c : curves) {
+        const auto colour = curveColours().find(c.name);
+        if (colour == curveColours().end()) throw std::invalid_argument("no colour for curve " + c.name);
+        out.components.push_back({c.name, colour->second});
+        f.push_back(smoothCurve(c, spec.field, spec.vertical.logarithmic));
+    }
+
+    {
+        QPainter p(&out.image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        const QColor minorGrid(0xE6, 0xE6, 0xE6), majorGrid(0xB4, 0xB4, 0xB4), ink(0, 0, 0);
+        auto hline = [&](int y, QColor c) { p.setPen(c); p.drawLine(g.left(), y, g.right(), y); };
+        auto vline = [&](int x, QColor c) { p.setPen(c); p.drawLine(x, g.top(), x, g.bottom()); };
+        for (int k = 0; k <= 20; ++k)
+            if (k % 2) vline(static_cast<int>(std::lround(g.column(k / 20.0))), minorGrid);
+        for (double v : spec.vertical.minor) hline(static_cast<int>(std::lround(g.row(v))), minorGrid);
+        for (int k = 0; k <= 10; ++k) vline(static_cast<int>(std::lround(g.column(k / 10.0))), majorGrid);
+        for (double v : spec.vertical.major) hline(static_cast<int>(std::lround(g.row(v))), majorGrid);
+        p.setPen(ink);
+        p.drawRect(g.left(), g.top(), g.right() - g.left(), g.bottom() - g.top());
+
+        p.setFont(chartFont(14));
+        for (int k = 0; k <= 10; ++k) {
+            const int x = static_cast<int>(std::lround(g.column(k / 10.0)));
+            p.drawLine(x, g.bottom(), x, g.bottom() + 5);
+            p.drawText(QRect(x - 30, g.bottom() + 8, 60, 18), Qt::AlignHCenter | Qt::AlignTop, numberText(k / 10.0));
+        }
+        for (double v : spec.vertical.major) {
+            const int y = static_cast<int>(std::lround(g.row(v)));
+            p.drawLine(g.left() - 5, y, g.left(), y);
+            p.drawText(QRect(g.left() - 70, y - 9, 62, 18), Qt::AlignRight | Qt::AlignVCenter, numberText(v));
+        }
+        p.setFont(chartFont(16));
+        p.drawText(QRect(g.left(), g.bottom() + 36, g.right() - g.left(), 22), Qt::AlignHCenter | Qt::AlignTop,
+                   QStringLiteral("relative eccentricity \u03BB"));
+        p.save();
+        p.translate(20, (g.top() + g.bottom()) / 2);
+        p.rotate(-90);
+        p.drawText(QRect(-300, -2, 600, 22), Qt::AlignHCenter | Qt::AlignTop, spec.vertical.title);
+        p.restore();
+        p.setFont(chartFont(17, true));
+        p.drawText(QRect(g.left(), 14, g.right() - g.left(), 26), Qt::AlignLeft | Qt::AlignVCenter, spec.title);
+
+        // legend
+        p.setFont(chartFont(15, true));
+        const int lx = g.right() + 60;
+        p.drawText(QRect(lx, g.top() + 4, 100, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("l/d"));
+        p.setFont(chartFont(14));
+        for (size_t k = 0; k < out.components.size(); ++k) {
+            const int y = g.top() + 36 + static_cast<int>(k) * 22;
+            const QColor c = QColor::fromRgb(legendColour(out.components[k].rgb));
+            p.fillRect(lx, y - 1, 30, 3, c);
+            p.setPen(ink);
+            p.drawText(QRect(lx + 36, y - 9, 60, 18), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(out.components[k].name));
+        }
+
+        // curve names at the curve ends, pushed apart where the ends crowd
+        std::vector<std::pair<double, size_t>> ends;
+        for (size_t k = 0; k < f.size(); ++k) ends.push_back({g.row(f[k](lambdaMax)), k});
+        std::sort(ends.begin(), ends.end());
+        std::vector<double> u;
+        for (size_t k = 0; k < ends.size(); ++k) u.push_back(ends[k].first - 15.0 * k);
+        const std::vector<double> placed = isotonic(u);
+        p.setFont(chartFont(12));
+        for (size_t k = 0; k < ends.size(); ++k) {
+            const int y = static_cast<int>(std::lround(placed[k] + 15.0 * k));
+            p.drawText(QRect(static_cast<int>(g.column(lambdaMax)) + 6, y - 8, 50, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::fromStdString(out.components[ends[k].second].name));
+        }
+    }
+
+    // curves last, pixel by pixel, so nothing drawn later can cover them
+    auto paint = [&](std::vector<Run>& runs, int line) {
+        separate(runs);
+        for (const Run& r : runs) {
+            const QRgb rgb = 0xFF000000u | out.components[r.curve].rgb;
+            for (int q = r.first; q <= r.last; ++q) {
+                const int x = spec.scan == Scan::Columns ? line : q;
+                const int y = spec.scan == Scan::Columns ? q : line;
+                if (x >= 0 && y >= 0 && x < out.image.width() && y < out.image.height()) out.image.setPixel(x, y, rgb);
+            }
+        }
+    };
+    if (spec.scan == Scan::Columns) {
+        const int c0 = static_cast<int>(std::lround(g.column(lambdaMin)));
+        const int c1 = static_cast<int>(std::lround(g.column(lambdaMax)));
+        for (int c = c0; c <= c1; ++c) {
+            std::vector<Run> runs;
+            for (size_t k = 0; k < f.size(); ++k) {
+                const double lo = std::max(lambdaMin, g.lambdaAt(c - 0.5)), hi = std::min(lambdaMax, g.lambdaAt(c + 0.5));
+                const double centre = std::clamp(g.lambdaAt(c), lambdaMin, lambdaMax);
+                runs.push_back(makeRun(k, g.row(f[k](lo)), g.row(f[k](hi)), g.row(f[k](centre))));
+            }
+            paint(runs, c);
+        }
+    } else {
+        for (int r = g.top(); r <= g.bottom(); ++r) {
+            std::vector<Run> runs;
+            for (size_t k = 0; k < f.size(); ++k) {
+                const double smin = f[k](lambdaMin), smax = f[k](lambdaMax);
+                // rows whose span meets the curve's range, so that the end values round onto a drawn row
+                if (g.valueAt(r + 0.5) > smax || g.valueAt(r - 0.5) < smin) continue;
+                const double s = std::clamp(g.valueAt(r), smin, smax);
+                auto col = [&](double value) {
+                    value = std::clamp(value, smin, smax);
+                    return g.column(inverse(f[k], value, lambdaMin, lambdaMax));
+                };
+                runs.push_back(makeRun(k, col(g.valueAt(r + 0.5)), col(g.valueAt(r - 0.5)), col(s)));
+            }
+            paint(runs, r);
+        }
+    }
+    return out;
+}
+
+double readChart(const ChartSpec& spec, const DrawnChart& chart, const std::string& curve, double argument) {
+    const ChartGeometry g(spec);
+    const auto it = std::find_if(chart.components.begin(), chart.components.end(), [&](const Component& c) { return c.name == curve; });
+    if (it == chart.components.end()) throw std::invalid_argument("no curve " + curve);
+    const QRgb rgb = 0xFF000000u | it->rgb;
+    const QImage& img = chart.image;
+    if (spec.scan == Scan::Columns) {
+        const int c = static_cast<int>(std::nearbyint(g.column(argument)));
+        if (c < 0 || c >= img.width()) return 0;
+        int b = img.height() - 1;
+        while (b >= 0 && img.pixel(c, b) != rgb) --b;
+        if (b < 0) return -std::numeric_limits<double>::infinity();
+        int t = b;
+        while (t > 0 && img.pixel(c, t - 1) == rgb) --t;
+        return g.valueAt(0.5 * (b + t));
+    }
+    const int r = static_cast<int>(std::nearbyint(g.row(argument)));
+    if (r < 0 || r >= img.height()) return 0;
+    int l = 0;
+    while (l < img.width() && img.pixel(l, r) != rgb) ++l;
+    if (l >= img.width()) return -std::numeric_limits<double>::infinity();
+    int q = l;
+    while (q + 1 < img.width() && img.pixel(q + 1, r) == rgb) ++q;
+    return g.lambdaAt(0.5 * (l + q));
+}
+
+} // namespace chartgen

@@ -1,0 +1,445 @@
+#include "ReynoldsSolver.h"
+
+#include <Eigen/Sparse>
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseLU>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <stdexcept>
+
+namespace chartgen {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// Grid clustering. The circumferential grid is uniform in s and mapped to
+// theta so that points crowd where the film is thin (hydrodynamic problem) or
+// around the supply feature (supply problem); the axial grid is uniform in t
+// and crowds towards the rim, where the pressure falls steeply.
+constexpr double hydroClustering = 0.75;  // theta'(s) runs from 1.75 at the widest gap to 0.25 at the narrowest
+constexpr double supplyClustering = 0.6;  // theta'(s) 0.4 at the feature, 1.6 opposite
+constexpr double axialClustering = 0.6;   // Z'(t) 1.34 L at the mid-plane, 0.4 L at the rim
+
+struct AxialMap {
+    double half; // l/d: Z of the rim
+    double z(double t) const { return half * ((1 - axialClustering) * t + axialClustering * std::sin(pi * t / 2)); }
+    double dz(double t) const { return half * ((1 - axialClustering) + axialClustering * pi / 2 * std::cos(pi * t / 2)); }
+};
+
+double cube(double x) { return x * x * x; }
+
+using SparseMatrix = Eigen::SparseMatrix<double>;
+using Triplet = Eigen::Triplet<double>;
+
+} // namespace
+
+SupplyFeature oilHole() { return {SupplyKind::Hole, 0.1, 0.0}; }
+SupplyFeature axialGroove() { return {SupplyKind::AxialGroove, 0.1, 0.7}; }
+
+double oppositeLoadTheta(const HydroResult& hydro) {
+    double theta = hydro.loadAngle + pi;
+    return std::fmod(theta + 2 * pi, 2 * pi);
+}
+
+// ---------------------------------------------------------------------------
+// Hydrodynamic problem
+
+struct HydroSolver::Impl {
+    double ld;
+    int n; // circumferential intervals; nodes 0 and n are the feed line
+    int m; // axial intervals; node m is the rim
+    double ds, dt;
+    AxialMap axial;
+    std::vector<double> theta, dtheta;       // at s_i
+    std::vector<double> thetaHalf, dthetaHalf; // at s_{i+1/2}
+    std::vector<double> zPrime, zPrimeHalf;  // at t_j, t_{j+1/2}
+    std::vector<double> pressure;            // unknowns, index (i-1)*m + j
+    std::vector<char> active;                // cavitated nodes of the last solution
+    double lastLambda = -1;
+
+    Eigen::SimplicialLDLT<SparseMatrix> ldlt;
+    bool analysed = false;
+
+    Impl(double lengthOverDiameter, GridSize grid)
+        : ld(lengthOverDiameter), n(grid.circumferential), m(grid.axial), axial{lengthOverDiameter} {
+        if (n < 8 || m < 2 || !(ld > 0)) throw std::invalid_argument("hydro grid too small or l/d not positive");
+        ds = 2 * pi / n;
+        dt = 1.0 / m;
+        for (int i = 0; i <= n; ++i) {
+            double s = i * ds;
+            theta.push_back(s + hydroClustering * std::sin(s));
+            dtheta.push_back(1 + hydroClustering * std::cos(s));
+            double sh = (i + 0.5) * ds;
+            thetaHalf.push_back(sh + hydroClustering * std::sin(sh));
+            dthetaHalf.push_back(1 + hydroClustering * std::cos(sh));
+        }
+        for (int j = 0; j <= m; ++j) {
+            zPrime.push_back(axial.dz(j * dt));
+            zPrimeHalf.push_back(axial.dz((j + 0.5) * dt));
+        }
+        pressure.assign(static_cast<size_t>(unknowns()), 0.0);
+        active.assign(static_cast<size_t>(unknowns()), 0);
+    }
+
+    int unknowns() const { return (n - 1) * m; }
+    int index(int i, int j) const { return (i - 1) * m + j; }
+
+    // Links of the finite-volume scheme; the matrix A = sum of links is
+    // symmetric positive definite.
+    struct System {
+        std::vector<Triplet> entries;
+        Eigen::VectorXd rhs;
+    };
+
+    System assemble(double lambda) const {
+        System sys;
+        const int count = unknowns();
+        sys.rhs = Eigen::VectorXd::Zero(count);
+        std::vector<double> diag(static_cast<size_t>(count), 0.0);
+        sys.entries.reserve(static_cast<size_t>(count) * 5);
+        auto film = [lambda](double th) { return 1 + lambda * std::cos(th); };
+        for (int i = 1; i < n; ++i) {
+            const double h3 = cube(film(theta[i]));
+            for (int j = 0; j < m; ++j) {
+                const int k = index(i, j);
+                const double w = (j == 0) ? 0.5 : 1.0; // half cell on the mid-plane
+                // circumferential links to i-1 and i+1 (nodes 0 and n are the feed line, P = 0)
+                for (int side : {-1, +1}) {
+                    const int ih = (side < 0) ? i - 1 : i; // half index
+                    const double a = dt * w * zPrime[j] * cube(film(thetaHalf[ih])) / dthetaHalf[ih] / ds;
+                    diag[k] += a;
+                    const int in = i + side;
+                    if (in >= 1 && in <= n - 1) sys.entries.emplace_back(k, index(in, j), -a);
+                }
+                // axial link towards the rim; the mid-plane is a symmetry plane
+                {
+                    const double b = ds * dtheta[i] * h3 / zPrimeHalf[j] / dt;
+                    diag[k] += b;
+                    if (j + 1 < m) {
+                        sys.entries.emplace_back(k, index(i, j + 1), -b);
+                        sys.entries.emplace_back(index(i, j + 1), k, -b);
+                        diag[index(i, j + 1)] += b;
+                    }
+                }
+                sys.rhs[k] = -dt * w * zPrime[j] * (film(thetaHalf[i]) - film(thetaHalf[i - 1]));
+            }
+        }
+        for (int k = 0; k < count; ++k) sys.entries.emplace_back(k, k, diag[static_cast<size_t>(k)]);
+        return sys;
+    }
+
+    HydroResult solve(double lambda) {
+        if (!(lambda > 0 && lambda < 1)) throw std::invalid_argument("eccentricity must lie in (0, 1)");
+        const int count = unknowns();
+        System sys = assemble(lambda);
+        SparseMatrix a(count, count);
+        a.setFromTriplets(sys.entries.begin(), sys.entries.end());
+        a.makeCompressed();
+
+        if (lastLambda < 0) {
+            // first call: the divergent half starts cavitated
+            for (int i = 1; i < n; ++i)
+                for (int j = 0; j < m; ++j) active[static_cast<size_t>(index(i, j))] = std::sin(theta[i]) < 0;
+        }
+        lastLambda = lambda;
+
+        // Primal-dual active set: solve on the free nodes with P = 0 on the
+        // active ones, then move nodes by the sign of P and of the multiplier.
+        Eigen::VectorXd p(count);
+        int iterations = 0;
+        for (;; ++iterations) {
+            if (iterations > 500) throw std::runtime_error("cavitation active set did not settle");
+            SparseMatrix reduced = a;
+            Eigen::VectorXd rhs = sys.rhs;
+            for (int col = 0; col < reduced.outerSize(); ++col) {
+                for (SparseMatrix::InnerIterator it(reduced, col); it; ++it) {
+                    const bool rowActive = active[static_cast<size_t>(it.row())];
+                    const bool colActive = active[static_cast<size_t>(it.col())];
+                    if (it.row() == it.col()) {
+                        if (rowActive) it.valueRef() = 1.0;
+                    } else if (rowActive || colActive) {
+                        it.valueRef() = 0.0; // keep the pattern so one analysis serves every step
+                    }
+                }
+            }
+            for (int k = 0; k < count; ++k)
+                if (active[static_cast<size_t>(k)]) rhs[k] = 0.0;
+            if (!analysed) {
+                ldlt.analyzePattern(reduced);
+                analysed = true;
+            }
+            ldlt.factorize(reduced);
+            if (ldlt.info() != Eigen::Success) throw std::runtime_error("film matrix factorisation failed");
+            p = ldlt.solve(rhs);
+
+            Eigen::VectorXd multiplier = a * p - sys.rhs;
+            const double scaleP = std::max(p.cwiseAbs().maxCoeff(), 1e-300);
+            const double scaleM = std::max(sys.rhs.cwiseAbs().maxCoeff(), 1e-300);
+            bool changed = false;
+            for (int k = 0; k < count; ++k) {
+                char& act = active[static_cast<size_t>(k)];
+                char next = act;
+                if (!act && p[k] < -1e-12 * scaleP) next = 1;
+                if (act && multiplier[k] < -1e-12 * scaleM) next = 0;
+                if (next != act) {
+                    act = next;
+                    changed = true;
+                }
+            }
+            if (!changed) break;
+        }
+        for (int k = 0; k < count; ++k) pressure[static_cast<size_t>(k)] = active[static_cast<size_t>(k)] ? 0.0 : std::max(p[k], 0.0);
+        return evaluate(lambda, iterations + 1);
+    }
+
+    double at(int i, int j) const {
+        if (i <= 0 || i >= n || j >= m) return 0.0;
+        return pressure[static_cast<size_t>(index(i, j))];
+    }
+
+    HydroResult evaluate(double lambda, int iterations) const {
+        HydroResult r;
+        r.activeSetIterations = iterations;
+        double wx = 0, wy = 0, peak = 0;
+        for (int i = 1; i < n; ++i) {
+            for (int j = 0; j < m; ++j) {
+                const double w = (j == 0) ? 0.5 : 1.0;
+                const double pv = at(i, j);
+                const double area = dtheta[i] * ds * zPrime[j] * dt * w;
+                wx += pv * std::cos(theta[i]) * area;
+                wy += pv * std::sin(theta[i]) * area;
+                peak = std::max(peak, pv);
+            }
+        }
+        wx *= 2; // both halves of the bearing
+        wy *= 2;
+        const double load = std::hypot(wx, wy);
+        // F = r^2 (6 eta omega / psi^2) * load, So = F psi^2 / (2 r l eta omega)
+        r.sommerfeld = 3 * load / (2 * ld);
+        r.loadAngle = std::atan2(wy, wx);
+        r.attitude = pi - r.loadAngle;
+        const double sinAttitude = wy / load;
+        r.frictionChar = pi / (r.sommerfeld * std::sqrt(1 - lambda * lambda)) + 0.5 * lambda * sinAttitude;
+        // side flow: one rim's -dP/dZ with a one-sided second-order difference, doubled by symmetry in the
+        // normalisation Q_z = q_z r^3 psi omega
+        double flow = 0;
+        const double zRim = zPrime[m];
+        for (int i = 1; i < n; ++i) {
+            const double gradient = (4 * at(i, m - 1) - at(i, m - 2)) / (2 * dt * zRim);
+            flow += cube(1 + lambda * std::cos(theta[i])) * gradient * dtheta[i] * ds;
+        }
+        r.sideFlow = flow;
+        r.peakPressure = peak;
+        // rupture on the mid-plane: first node after the peak that carries no pressure
+        int ipeak = 1;
+        for (int i = 1; i < n; ++i)
+            if (at(i, 0) > at(ipeak, 0)) ipeak = i;
+        int irup = ipeak;
+        while (irup < n && at(irup, 0) > 0) ++irup;
+        r.cavitationStart = theta[std::min(irup, n)];
+        return r;
+    }
+};
+
+HydroSolver::HydroSolver(double lengthOverDiameter, GridSize grid)
+    : impl_(std::make_unique<Impl>(lengthOverDiameter, grid)) {}
+HydroSolver::~HydroSolver() = default;
+HydroResult HydroSolver::solve(double eccentricity) { return impl_->solve(eccentricity); }
+
+std::vector<double> HydroSolver::midPlaneTheta() const { return {impl_->theta.begin(), impl_->theta.end()}; }
+std::vector<double> HydroSolver::midPlanePressure() const {
+    std::vector<double> out;
+    for (int i = 0; i <= impl_->n; ++i) out.push_back(impl_->at(i, 0));
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Supply problem
+
+struct SupplySolver::Impl {
+    double ld;
+    SupplyFeature feature;
+    int n, m;
+    double ds, dt;
+    AxialMap axial;
+    // phi is theta relative to the feature centre, s in [-pi, pi)
+    std::vector<double> phi, dphi;
+    std::vector<double> zt, zPrime, zPrimeHalf;
+
+    // Per node: inside the feature (P = 1), and for the unknowns the distance
+    // fractions to the feature outline along the four grid directions.
+    struct Node {
+        bool inside = false;
+        double west = 1, east = 1, south = 1, north = 1;
+        bool cutWest = false, cutEast = false, cutSouth = false, cutNorth = false;
+    };
+    std::vector<Node> nodes; // index i*m + j
+    std::vector<int> unknownIndex;
+    int count = 0;
+
+    Eigen::SparseLU<SparseMatrix, Eigen::COLAMDOrdering<int>> lu;
+    bool analysed = false;
+
+    Impl(double lengthOverDiameter, SupplyFeature f, GridSize grid)
+        : ld(lengthOverDiameter), feature(f), n(grid.circumferential), m(grid.axial), axial{lengthOverDiameter} {
+        if (n < 8 || n % 2 != 0 || m < 2 || !(ld > 0)) throw std::invalid_argument("supply grid too small or l/d not positive");
+        ds = 2 * pi / n;
+        dt = 1.0 / m;
+        for (int i = 0; i < n; ++i) {
+            double s = -pi + i * ds;
+            phi.push_back(mapPhi(s));
+            dphi.push_back(1 - supplyClustering * std::cos(s));
+        }
+        for (int j = 0; j <= m; ++j) {
+            zt.push_back(axial.z(j * dt));
+            zPrime.push_back(axial.dz(j * dt));
+            zPrimeHalf.push_back(axial.dz((j + 0.5) * dt));
+        }
+        classify();
+    }
+
+    static double mapPhi(double s) { return s - supplyClustering * std::sin(s); }
+
+    bool inside(double ph, double z) const {
+        z = std::abs(z);
+        switch (feature.kind) {
+        case SupplyKind::Hole: {
+            const double radius = feature.widthOverD; // (d_L / 2) / r
+            return ph * ph + z * z <= radius * radius;
+        }
+        case SupplyKind::AxialGroove:
+            return std::abs(ph) <= feature.widthOverD && z <= feature.lengthOverL * ld;
+        case SupplyKind::CircumferentialGroove:
+            return z <= feature.lengthOverL * ld;
+        }
+        return false;
+    }
+
+    // Fraction of the way from a (outside) to b (inside) where the outline lies.
+    static double crossing(const std::function<bool(double)>& insideAt) {
+        double lo = 0, hi = 1;
+        for (int it = 0; it < 50; ++it) {
+            double mid = 0.5 * (lo + hi);
+            if (insideAt(mid)) hi = mid; else lo = mid;
+        }
+        return std::max(0.5 * (lo + hi), 1e-6);
+    }
+
+    void classify() {
+        nodes.assign(static_cast<size_t>(n) * m, Node{});
+        unknownIndex.assign(static_cast<size_t>(n) * m, -1);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < m; ++j) nodes[static_cast<size_t>(i * m + j)].inside = inside(phi[i], zt[j]);
+        if (nodes.end() == std::find_if(nodes.begin(), nodes.end(), [](const Node& nd) { return nd.inside; }))
+            throw std::invalid_argument("supply feature falls between the grid points; refine the grid");
+        count = 0;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < m; ++j) {
+                Node& nd = nodes[static_cast<size_t>(i * m + j)];
+                if (nd.inside) continue;
+                unknownIndex[static_cast<size_t>(i * m + j)] = count++;
+                const double s = -pi + i * ds;
+                const double t = j * dt;
+                const int ie = (i + 1) % n, iw = (i + n - 1) % n;
+                if (nodes[static_cast<size_t>(ie * m + j)].inside) {
+                    nd.cutEast = true;
+                    nd.east = crossing([&](double f) { return inside(mapPhi(s + f * ds), zt[j]); });
+                }
+                if (nodes[static_cast<size_t>(iw * m + j)].inside) {
+                    nd.cutWest = true;
+                    nd.west = crossing([&](double f) { return inside(mapPhi(s - f * ds), zt[j]); });
+                }
+                if (j + 1 < m && nodes[static_cast<size_t>(i * m + j + 1)].inside) {
+                    nd.cutNorth = true;
+                    nd.north = crossing([&](double f) { return inside(phi[i], axial.z(t + f * dt)); });
+                }
+                if (j > 0 && nodes[static_cast<size_t>(i * m + j - 1)].inside) {
+                    nd.cutSouth = true;
+                    nd.south = crossing([&](double f) { return inside(phi[i], axial.z(t - f * dt)); });
+                }
+            }
+        }
+    }
+
+    double solve(double lambda, double featureTheta) {
+        if (!(lambda >= 0 && lambda < 1)) throw std::invalid_argument("eccentricity must lie in [0, 1)");
+        auto film3 = [&](double ph) { return cube(1 + lambda * std::cos(featureTheta + ph)); };
+        std::vector<Triplet> entries;
+        entries.reserve(static_cast<size_t>(count) * 5);
+        Eigen::VectorXd rhs = Eigen::VectorXd::Zero(count);
+        for (int i = 0; i < n; ++i) {
+            const double s = -pi + i * ds;
+            for (int j = 0; j < m; ++j) {
+                const Node& nd = nodes[static_cast<size_t>(i * m + j)];
+                if (nd.inside) continue;
+                const int k = unknownIndex[static_cast<size_t>(i * m + j)];
+                double diag = 0;
+                // circumferential: Z' d/ds (H^3/phi' dP/ds), Shortley-Weller where the outline cuts a link
+                {
+                    const double he = nd.east * ds, hw = nd.west * ds;
+                    const double se = s + he / 2, sw = s - hw / 2;
+                    const double ae = film3(mapPhi(se)) / (1 - supplyClustering * std::cos(se));
+                    const double aw = film3(mapPhi(sw)) / (1 - supplyClustering * std::cos(sw));
+                    const double scale = zPrime[j] / ((he + hw) / 2);
+                    const double ce = scale * ae / he, cw = scale * aw / hw;
+                    diag += ce + cw;
+                    if (nd.cutEast) rhs[k] += ce; else entries.emplace_back(k, unknownIndex[static_cast<size_t>(((i + 1) % n) * m + j)], -ce);
+                    if (nd.cutWest) rhs[k] += cw; else entries.emplace_back(k, unknownIndex[static_cast<size_t>(((i + n - 1) % n) * m + j)], -cw);
+                }
+                // axial: phi' d/dt (H^3/Z' dP/dt); symmetry on the mid-plane, P = 0 on the rim
+                {
+                    const double h3 = film3(phi[i]);
+                    const double t = j * dt;
+                    const double hn = nd.north * dt;
+                    const double bn = h3 / axial.dz(t + hn / 2);
+                    if (j == 0) {
+                        const double cn = dphi[i] * 2 * bn / (hn * hn);
+                        diag += cn;
+                        if (nd.cutNorth) rhs[k] += cn; else entries.emplace_back(k, unknownIndex[static_cast<size_t>(i * m + 1)], -cn);
+                    } else {
+                        const double hs = nd.south * dt;
+                        const double bs = h3 / axial.dz(t - hs / 2);
+                        const double scale = dphi[i] / ((hn + hs) / 2);
+                        const double cn = scale * bn / hn, cs = scale * bs / hs;
+                        diag += cn + cs;
+                        if (nd.cutNorth) rhs[k] += cn;
+                        else if (j + 1 < m) entries.emplace_back(k, unknownIndex[static_cast<size_t>(i * m + j + 1)], -cn);
+                        if (nd.cutSouth) rhs[k] += cs; else entries.emplace_back(k, unknownIndex[static_cast<size_t>(i * m + j - 1)], -cs);
+                    }
+                }
+                entries.emplace_back(k, k, diag);
+            }
+        }
+        SparseMatrix a(count, count);
+        a.setFromTriplets(entries.begin(), entries.end());
+        a.makeCompressed();
+        if (!analysed) {
+            lu.analyzePattern(a);
+            analysed = true;
+        }
+        lu.factorize(a);
+        if (lu.info() != Eigen::Success) throw std::runtime_error("supply matrix factorisation failed");
+        Eigen::VectorXd p = lu.solve(rhs);
+
+        // Flux through the line half a step inside the rim: equal to the rim flux
+        // (no sources, periodic), centred to second order.
+        double flux = 0;
+        for (int i = 0; i < n; ++i) {
+            const int k = unknownIndex[static_cast<size_t>(i * m + m - 1)];
+            const double pv = (k >= 0) ? p[k] : 1.0;
+            flux += film3(phi[i]) * pv / (dt * zPrimeHalf[m - 1]) * dphi[i] * ds;
+        }
+        // Q_p = (c^3 p0 / 12 eta) * both rims * flux, c = psi r
+        return 2.0 * flux / 12.0;
+    }
+};
+
+SupplySolver::SupplySolver(double lengthOverDiameter, SupplyFeature feature, GridSize grid)
+    : impl_(std::make_unique<Impl>(lengthOverDiameter, feature, grid)) {}
+SupplySolver::~SupplySolver() = default;
+double SupplySolver::solve(double eccentricity, double featureTheta) { return impl_->solve(eccentricity, featureTheta); }
+
+} // namespace chartgen

@@ -1,0 +1,237 @@
+// Computes the bearing characteristics and writes the five chart documents.
+//
+//   tarvisco-chartgen --data DIR --table FILE [--previews DIR] [--full-previews DIR]
+//   tarvisco-chartgen --study      grid study and comparison with the closed forms
+
+#include "ChartDocument.h"
+#include "ChartDrawing.h"
+#include "ChartTable.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <set>
+#include <string>
+
+using namespace chartgen;
+
+namespace {
+
+struct Options {
+    std::string dataDir, tablePath, previewDir, fullPreviewDir, cachePath;
+    bool study = false;
+};
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// The drawing points and the evenly spaced check points of every curve, solved together.
+void solveAll(std::vector<CurveTable>& drawing, std::vector<CurveTable>& check) {
+    const std::vector<double> draw = drawingLambdas(), chk = checkLambdas();
+    std::set<double> all(draw.begin(), draw.end());
+    all.insert(chk.begin(), chk.end());
+    const std::vector<double> lambdas(all.begin(), all.end());
+    for (double ld : chartRatios()) {
+        const CurveTable full = solveCurve(ld, lambdas, chartGrid());
+        CurveTable d{full.lengthOverDiameter, full.name, {}}, c{full.lengthOverDiameter, full.name, {}};
+        for (const TablePoint& p : full.points) {
+            if (std::find(draw.begin(), draw.end(), p.lambda) != draw.end()) d.points.push_back(p);
+            if (std::find(chk.begin(), chk.end(), p.lambda) != chk.end()) c.points.push_back(p);
+        }
+        drawing.push_back(std::move(d));
+        check.push_back(std::move(c));
+        std::fprintf(stderr, "l/d %s solved\n", full.name.c_str());
+    }
+}
+
+void saveCache(const std::string& path, const std::vector<CurveTable>& drawing, const std::vector<CurveTable>& check) {
+    std::ofstream out(path);
+    out.precision(17);
+    for (int set = 0; set < 2; ++set)
+        for (const CurveTable& c : set ? check : drawing)
+            for (const TablePoint& p : c.points)
+                out << set << ' ' << c.lengthOverDiameter << ' ' << p.lambda << ' ' << p.sommerfeld << ' ' << p.frictionChar << ' '
+                    << p.sideFlow << ' ' << p.holeFlow << ' ' << p.grooveFlow << ' ' << p.attitude << '\n';
+}
+
+bool loadCache(const std::string& path, std::vector<CurveTable>& drawing, std::vector<CurveTable>& check) {
+    std::ifstream in(path);
+    if (!in) return false;
+    int set;
+    double ld;
+    TablePoint p;
+    while (in >> set >> ld >> p.lambda >> p.sommerfeld >> p.frictionChar >> p.sideFlow >> p.holeFlow >> p.grooveFlow >> p.attitude) {
+        std::vector<CurveTable>& target = set ? check : drawing;
+        if (target.empty() || target.back().lengthOverDiameter != ld) target.push_back({ld, ratioName(ld), {}});
+        target.back().points.push_back(p);
+    }
+    return !drawing.empty() && !check.empty();
+}
+
+// Reads every curve back at the check points: the same acceptance as the
+// loader test, so a bad picture never gets written.
+bool verify(const ChartSpec& spec, const DrawnChart& chart, const std::vector<CurveTable>& check) {
+    double worst = 0;
+    std::string where;
+    bool ok = true;
+    for (const CurveTable& c : check) {
+        for (const TablePoint& p : c.points) {
+            const double truth = p.*spec.field;
+            double error = 0;
+            if (spec.scan == Scan::Rows) {
+                const double lambda = readChart(spec, chart, c.name, truth);
+                error = std::abs(lambda - p.lambda) / 0.005; // 0.5 % of the lambda span
+            } else {
+                const double value = readChart(spec, chart, c.name, p.lambda);
+                error = spec.vertical.logarithmic ? std::abs(value / truth - 1) / 0.01
+                                                  : std::abs(value - truth) / (0.005 * (spec.vertical.high - spec.vertical.low));
+            }
+            if (!std::isfinite(error)) error = 1e9;
+            if (error > worst) {
+                worst = error;
+                where = c.name + " at lambda " + std::to_string(p.lambda);
+            }
+            ok = ok && error <= 1.0;
+        }
+    }
+    std::fprintf(stderr, "%s: worst reading uses %.0f %% of the tolerance (%s)\n", spec.fileName.c_str(), 100 * worst, where.c_str());
+    return ok;
+}
+
+int generate(const Options& o) {
+    std::vector<CurveTable> drawing, check;
+    // --cache keeps the solved table between runs while the drawing is worked on
+    if (!o.cachePath.empty() && loadCache(o.cachePath, drawing, check)) {
+        std::fprintf(stderr, "table read from %s\n", o.cachePath.c_str());
+    } else {
+        solveAll(drawing, check);
+        if (!o.cachePath.empty()) saveCache(o.cachePath, drawing, check);
+    }
+    if (!o.tablePath.empty() && !writeFile(o.tablePath, toCsv(check))) return 1;
+    bool ok = true;
+    for (const ChartSpec& spec : chartSpecs()) {
+        const DrawnChart chart = drawChart(spec, drawing);
+        if (!verify(spec, chart, check)) {
+            std::fprintf(stderr, "%s: readings out of tolerance, document not written\n", spec.fileName.c_str());
+            ok = false;
+        } else if (!writeFile(o.dataDir + "/" + spec.fileName, chartDocument(spec.graphName, chart))) {
+            std::fprintf(stderr, "cannot write %s\n", spec.fileName.c_str());
+            return 1;
+        }
+        const std::string stem = spec.fileName.substr(0, spec.fileName.find('.'));
+        if (!o.fullPreviewDir.empty()) chart.image.save(QString::fromStdString(o.fullPreviewDir + "/" + stem + ".png"));
+        if (!o.previewDir.empty())
+            chart.image.scaledToWidth(900, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+                .save(QString::fromStdString(o.previewDir + "/" + stem + ".png"));
+    }
+    return ok ? 0 : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Grid study and closed forms
+
+double butenschoenSo(double bd, double e) {
+    const double a1 = 1.1642 - 1.9456 * bd + 7.1161 * bd * bd - 10.1073 * std::pow(bd, 3) + 5.0141 * std::pow(bd, 4);
+    const double a2 = -1.000026 - 0.023634 * bd - 0.4215 * bd * bd - 0.038817 * std::pow(bd, 3) - 0.090551 * std::pow(bd, 4);
+    const double pi = std::numbers::pi;
+    return bd * bd * e / (2 * std::pow(1 - e * e, 2)) * std::sqrt(pi * pi * (1 - e * e) + 16 * e * e) * a1 * (e - 1) / (a2 + e);
+}
+
+double butenschoenAttitude(double bd, double e) {
+    const double pi = std::numbers::pi;
+    const double a3 = 1.152624 - 0.104565 * bd, a4 = -2.5905 + 0.798745 * bd, a5 = 8.73393 - 2.3291 * bd,
+                 a6 = -13.3414 + 3.424337 * bd, a7 = 6.6294 - 1.591732 * bd;
+    return std::atan(pi * std::sqrt(1 - e * e) / (2 * e)) * (a3 + a4 * e + a5 * e * e + a6 * e * e * e + a7 * std::pow(e, 4));
+}
+
+double holeFlowClosedForm(double ld, double e, double filmAtHole) {
+    const double dl = 0.1 / ld; // d_L / B
+    const double qL = 1.204 + 0.368 * dl - 1.046 * dl * dl + 1.942 * dl * dl * dl;
+    return 8 * std::numbers::pi / 48 * std::pow(filmAtHole, 3) / (std::log(1 / dl) * qL) * (e >= 0 ? 1 : 1);
+}
+
+int study() {
+    const std::vector<double> lambdas{0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.97};
+    std::map<std::string, double> worstGrid;
+    std::printf("grid study: %dx%d against %dx%d (intervals around x mid-plane to rim)\n", chartGrid().circumferential,
+                chartGrid().axial, chartGrid().doubled().circumferential, chartGrid().doubled().axial);
+    std::printf("%6s %6s | %9s %9s %9s %9s %9s | %9s %9s %9s %9s %9s\n", "l/d", "lambda", "So", "f/psi", "q_z", "q_pO", "q_pM",
+                "dSo%", "df/psi%", "dq_z%", "dq_pO%", "dq_pM%");
+    std::map<std::string, double> worstDin;
+    std::map<std::string, std::string> worstDinAt;
+    auto note = [&](const std::string& key, double diff, const std::string& at) {
+        if (std::abs(diff) > std::abs(worstDin[key])) {
+            worstDin[key] = diff;
+            worstDinAt[key] = at;
+        }
+    };
+    for (double ld : chartRatios()) {
+        const CurveTable base = solveCurve(ld, lambdas, chartGrid());
+        const CurveTable fine = solveCurve(ld, lambdas, chartGrid().doubled());
+        for (size_t k = 0; k < lambdas.size(); ++k) {
+            const TablePoint &a = base.points[k], &b = fine.points[k];
+            auto rel = [](double x, double y) { return 100 * (x / y - 1); };
+            const double d[5] = {rel(a.sommerfeld, b.sommerfeld), rel(a.frictionChar, b.frictionChar), rel(a.sideFlow, b.sideFlow),
+                                 rel(a.holeFlow, b.holeFlow), rel(a.grooveFlow, b.grooveFlow)};
+            const char* names[5] = {"So", "f/psi", "q_z", "q_pO", "q_pM"};
+            for (int q = 0; q < 5; ++q) worstGrid[names[q]] = std::max(worstGrid[names[q]], std::abs(d[q]));
+            std::printf("%6s %6.3f | %9.5g %9.5g %9.5g %9.5g %9.5g | %9.3f %9.3f %9.3f %9.3f %9.3f\n", base.name.c_str(), lambdas[k],
+                        b.sommerfeld, b.frictionChar, b.sideFlow, b.holeFlow, b.grooveFlow, d[0], d[1], d[2], d[3], d[4]);
+            const std::string at = "l/d " + base.name + " lambda " + std::to_string(lambdas[k]).substr(0, 4);
+            const double e = lambdas[k];
+            if (ld <= 1.0) {
+                const double soB = butenschoenSo(ld, e);
+                note("So vs Butenschoen", rel(a.sommerfeld, soB), at);
+                const double betaB = butenschoenAttitude(ld, e);
+                const double fB = std::numbers::pi / (soB * std::sqrt(1 - e * e)) + 0.5 * e * std::sin(betaB);
+                note("f/psi vs closed form", rel(a.frictionChar, fB), at);
+                note("attitude vs Butenschoen (deg)", (a.attitude - betaB) * 180 / std::numbers::pi, at);
+            }
+            note("q_pO vs hole formula, film (1+e)", rel(a.holeFlow, holeFlowClosedForm(ld, e, 1 + e)), at);
+            note("q_pO vs hole formula, film at the hole", rel(a.holeFlow, holeFlowClosedForm(ld, e, 1 + e * std::cos(a.attitude))), at);
+        }
+    }
+    std::printf("\nlargest change on halving the grid:");
+    for (const auto& [k, v] : worstGrid) std::printf("  %s %.3f %%", k.c_str(), v);
+    std::printf("\nlargest difference from the closed forms (solver / closed form - 1, %%):\n");
+    for (const auto& [k, v] : worstDin) std::printf("  %-40s %8.2f  at %s\n", k.c_str(), v, worstDinAt[k].c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (a == "--data") o.dataDir = next();
+        else if (a == "--table") o.tablePath = next();
+        else if (a == "--previews") o.previewDir = next();
+        else if (a == "--full-previews") o.fullPreviewDir = next();
+        else if (a == "--study") o.study = true;
+        else if (a == "--cache") o.cachePath = next();
+        else {
+            std::fprintf(stderr, "unknown argument %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (o.study) return study();
+    if (o.dataDir.empty()) {
+        std::fprintf(stderr, "usage: tarvisco-chartgen --data DIR [--table FILE] [--previews DIR] | --study\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return generate(o);
+}
