@@ -199,12 +199,24 @@ TEST_F(CalculatorTest, OptionsOverrideTheSettings) {
 }
 
 TEST_F(CalculatorTest, RegionalSeparatorComesFromTheLocale) {
-    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    std::setlocale(LC_ALL, "C");
-    if (!german) GTEST_SKIP() << "no locale with a decimal comma installed";
-    const Outcome run = Calc("--data inst inst/example.ini", "LC_ALL=de_DE.UTF-8");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(Bearing Warming: \d+,\d\d °C)"))) << run.out;
+    // A German locale compiled into the scratch folder, so the test needs no system locale.
+    const fs::path locales = dir.path() / "locales";
+    fs::create_directories(locales);
+    const std::string make = "localedef -i de_DE -f UTF-8 \"" + (locales / "de_DE.UTF-8").string() + "\" >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build a German locale here";
+    const Outcome run =
+        Calc("--json --data inst inst/example.ini", "LOCPATH=\"" + locales.string() + "\" LC_ALL=de_DE.UTF-8");
+    ASSERT_LT(run.status, 2) << run.err;
+    const nlohmann::json json = Json(run);
+    const std::string power = json["results"]["LossPowerText"].get<std::string>();
+    const std::string clearance = json["results"]["RelBearingClearanceText"].get<std::string>();
+    EXPECT_TRUE(std::regex_match(power, std::regex(R"(\d+,\d\d W)"))) << power;
+    EXPECT_TRUE(std::regex_search(clearance, std::regex(R"(^\d,\d{4}E-\d)"))) << clearance;
+    // The report's texts take the German date; its operators keep the point.
+    const fs::path report = json["report"].get<std::string>();
+    const std::string text = ReadAll(report);
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d)"))) << report;
+    EXPECT_NE(text.find("56.69291 651.9685 moveto"), std::string::npos);
 }
 
 } // namespace
