@@ -47,7 +47,7 @@ std::string ChartDocument() {
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<empirical-graph name=\"lambda-so\">\n"
-           "<markers horizontal-interpolation=\"LOGARITHMIC\" vertical-interpolation=\"LINEAR\">\n"
+           "<markers horizontal-interpolation=\"EXPONENTIAL\" vertical-interpolation=\"LINEAR\">\n"
            "<marker value=\"0.1\" position=\"10,0\" orientation=\"vertical\"/>\n"
            "<marker value=\"1\" position=\"80,0\" orientation=\"vertical\"/>\n"
            "<marker value=\"10\" position=\"150,0\" orientation=\"vertical\"/>\n"
