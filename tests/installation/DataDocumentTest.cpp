@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -185,7 +186,7 @@ TEST_F(ShippedDataDocument, EveryEditHasARangeAndDividingInputsStayAboveZero) {
     auto bound = [&](const char* field, const char* which) {
         return *Number(feeder.QueryValue("/ranges/range", std::string("field=") + field, which));
     };
-    const double toRevPerMin = 60 / (2 * M_PI);
+    const double toRevPerMin = 60 / (2 * std::numbers::pi);
     EXPECT_LE(bound("RevPerMinEdit", "min"), bound("RevolutionsEdit", "min") * toRevPerMin);
     EXPECT_GE(bound("RevPerMinEdit", "max"), bound("RevolutionsEdit", "max") * toRevPerMin);
     // The diameter range stays inside the tolerance zones.
