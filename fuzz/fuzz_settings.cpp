@@ -50,7 +50,7 @@ bool IsHeader(const std::string& line, std::string* name = nullptr) {
 }
 
 // The non-blank lines of the file outside its first settings section, and the
-// lines inside it that hold no setting (comments and others), in order.
+// lines inside it that hold no setting (comments, lines without a name), in order.
 void Split(const std::vector<std::string>& lines, std::vector<std::string>& outside, std::vector<std::string>& kept) {
     bool seen = false, inside = false;
     for (const auto& line : lines) {
@@ -66,7 +66,9 @@ void Split(const std::vector<std::string>& lines, std::vector<std::string>& outs
             continue;
         }
         const std::string t = Trim(line);
-        if (t.front() == ';' || t.front() == '#' || line.find('=') == std::string::npos) kept.push_back(line);
+        const auto eq = line.find('=');
+        if (t.front() == ';' || t.front() == '#' || eq == std::string::npos || Trim(line.substr(0, eq)).empty())
+            kept.push_back(line);
     }
 }
 

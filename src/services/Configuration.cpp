@@ -140,6 +140,8 @@ bool TConfiguration::Save(const std::string& fileName, std::string* errorMessage
 
     std::vector<std::string> written;
     for (std::size_t k = 0; k < keys_.size(); ++k) {
+        // A line without a name can be neither read nor set: it stays as written.
+        if (keys_[k].empty()) continue;
         // A name repeated in the file is written once, with the value that GetValue sees;
         // writing the later duplicates would put their stale values over it.
         if (std::any_of(written.begin(), written.end(), [&](const std::string& w) { return EqualsNoCase(w, keys_[k]); }))
