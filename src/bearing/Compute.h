@@ -230,7 +230,7 @@ enum class StopKind {
     None,           // the calculation went through
     InputRejected,  // an input was rejected and marked (input names it)
     RangeMalformed, // a range record of the data document is not a number (no mark)
-    Stopped,        // an error ended the calculation (message shown)
+    Stopped,        // an error ended the calculation (message shown); there is no verdict to show
 };
 
 struct ComputeResult {
