@@ -1,6 +1,9 @@
 #include "Startup.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
 #include <QDir>
 #include <QLocale>
 #include <QTimeZone>
@@ -67,7 +70,16 @@ int RunSession() {
 
     // The splash is on screen before the long load begins.
     SplashForm->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    {
+        // The display maps the window asynchronously; wait briefly for that, never for the user.
+        QElapsedTimer waited;
+        waited.start();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        while (SplashForm->windowHandle() && !SplashForm->windowHandle()->isExposed() && waited.elapsed() < 300) {
+            QThread::msleep(1);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
     SplashForm->repaint();
 
     bool ok = false;

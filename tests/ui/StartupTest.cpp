@@ -106,5 +106,18 @@ TEST_F(StartupTest, WithShippedChartsMissingDataDocumentEndsAfterLoadingWithoutT
     EXPECT_EQ(steps, (std::vector<int>{20, 40, 60, 80, 100}));
 }
 
+TEST(EventLoopTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
+    ModalCloser closer;
+    QMetaObject::invokeMethod(qApp, [] { throw std::runtime_error("broken handler"); }, Qt::QueuedConnection);
+    Pump(60);
+    ASSERT_EQ(closer.Boxes().size(), 1u);
+    EXPECT_EQ(closer.Boxes()[0].kind, "error");
+    EXPECT_EQ(closer.Boxes()[0].text, "broken handler");
+    bool ran = false;
+    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    Pump(20);
+    EXPECT_TRUE(ran);
+}
+
 } // namespace
 } // namespace tarvisco::test

@@ -1,0 +1,66 @@
+// Measures the start-up of the desktop program: from process start to the main
+// window's first expose, and the chart loading behind the splash. Run inside an
+// installation folder; prints one line of milliseconds and closes the window.
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "Services.h"
+#include "Startup.h"
+
+namespace {
+
+// Milliseconds since the kernel started this process.
+double SinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long start = 0;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+        if (i == 22) start = std::stoull(field);
+    std::ifstream uptimeFile("/proc/uptime");
+    double uptime = 0;
+    uptimeFile >> uptime;
+    return (uptime - double(start) / double(sysconf(_SC_CLK_TCK))) * 1000.0;
+}
+
+class Watch : public QObject {
+public:
+    QElapsedTimer clock;
+    double offset = 0, splashShown = -1, splashClosed = -1, mainShown = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QString name = watched->objectName();
+        if (name == "SplashForm" && event->type() == QEvent::Show && splashShown < 0) splashShown = Now();
+        if (name == "SplashForm" && event->type() == QEvent::Hide && splashClosed < 0) splashClosed = Now();
+        if (name == "MainForm" && event->type() == QEvent::Expose && mainShown < 0) {
+            mainShown = Now();
+            QTimer::singleShot(0, qobject_cast<QWidget*>(watched), &QWidget::close);
+        }
+        return false;
+    }
+    double Now() const { return offset + clock.nsecsElapsed() / 1e6; }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Watch watch;
+    watch.clock.start();
+    watch.offset = SinceProcessStart();
+    tarvisco::StartServices();
+    tarvisco::TApplication application(argc, argv);
+    tarvisco::SetRegionalFormatsFromSystem();
+    application.installEventFilter(&watch);
+    const int code = tarvisco::RunSession();
+    std::printf("main window shown %.1f ms after process start; charts loaded in %.1f ms\n", watch.mainShown,
+                watch.splashClosed - watch.splashShown);
+    return code;
+}
