@@ -54,6 +54,7 @@ struct Input {
     std::string harness;
     fs::path file;
 };
+void PrintTo(const Input& input, std::ostream* out) { *out << input.harness << ": " << input.file; }
 
 std::vector<Input> Inputs() {
     std::vector<Input> inputs;
