@@ -173,7 +173,9 @@ TEST_F(CalculatorTest, ReportRendersWithGhostscript) {
 
 TEST_F(CalculatorTest, OptionsOverrideTheSettings) {
     fs::create_directories(dir.path() / "elsewhere");
+    const std::string settings = ReadAll(install / "Tarvisco.ini");
     Outcome run = Calc("--json --report-dir elsewhere --language czech --data inst inst/example.ini");
+    EXPECT_EQ(ReadAll(install / "Tarvisco.ini"), settings); // options never end up in the settings
     ASSERT_LT(run.status, 2) << run.err;
     const nlohmann::json json = Json(run);
     EXPECT_EQ(fs::path(json["report"].get<std::string>()).parent_path(), fs::canonical(dir.path() / "elsewhere"));
