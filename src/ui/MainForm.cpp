@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -154,13 +155,21 @@ void TMainForm::BuildControls() {
     ProblemIndicator = new TImage("ProblemIndicator", QSize(72, 72), DisplayPanel);
     ProblemIndicator->SetPicture(new QSvgRenderer(QStringLiteral(":/art/result/warning.svg"), ProblemIndicator), 0);
     advice->addWidget(ProblemIndicator, 0, Qt::AlignTop);
-    ProblemText = Label("ProblemText", DisplayPanel);
+    // Long advice (several lines, longer languages) scrolls instead of growing the window.
+    auto* adviceScroll = new QScrollArea(DisplayPanel);
+    adviceScroll->setObjectName("ProblemScroll");
+    adviceScroll->setFrameShape(QFrame::NoFrame);
+    adviceScroll->setWidgetResizable(true);
+    adviceScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    adviceScroll->setMinimumHeight(139);
+    adviceScroll->viewport()->setAutoFillBackground(false);
+    ProblemText = Label("ProblemText", adviceScroll);
     ProblemText->setWordWrap(true);
     ProblemText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ProblemText->setMinimumHeight(139);
-    advice->addWidget(ProblemText, 1);
-    display->addLayout(advice);
-    display->addStretch();
+    ProblemText->setAutoFillBackground(false);
+    adviceScroll->setWidget(ProblemText);
+    advice->addWidget(adviceScroll, 1);
+    display->addLayout(advice, 1);
 
     // Right: inputs and results.
     CalculationPanel = new QWidget(central);

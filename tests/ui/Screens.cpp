@@ -1,6 +1,6 @@
 // Takes the documentation pictures: the main window after a calculation of
-// the shipped example and the settings dialog. Run inside a folder holding the
-// installation: screens <out-folder> <prefix>
+// a shipped example and the settings dialog. Run inside a folder holding the
+// installation: screens <out-folder> <prefix> [example.ini [all]]
 #include <QDir>
 #include <QScreen>
 #include <QSettings>
@@ -9,6 +9,7 @@
 
 #include "AboutForm.h"
 #include "Common.h"
+#include "Compute.h"
 #include "EmpiricalGraph.h"
 #include "Forms.h"
 #include "MainForm.h"
@@ -55,10 +56,17 @@ int main(int argc, char** argv) {
     AboutForm = new TAboutForm(MainForm);
 
     // The shipped example, typed as a user would.
-    QSettings example("example.ini", QSettings::IniFormat);
+    QSettings example(argc > 3 ? argv[3] : "example.ini", QSettings::IniFormat);
     example.beginGroup("input");
-    for (const QString& key : example.childKeys())
+    for (const QString& key : example.childKeys()) {
         if (auto* edit = MainForm->findChild<QLineEdit*>(key)) edit->setText(example.value(key).toString());
+        if (auto* combo = MainForm->findChild<QComboBox*>(key)) combo->setCurrentText(example.value(key).toString());
+    }
+    // The other speed edit shows what leaving the typed one converts to.
+    if (const auto omega = ParseStrictNumber(MainForm->RevolutionsEdit->text().toStdString()))
+        MainForm->RevPerMinEdit->setText(QString::fromStdString(FormatGeneral(RadPerSecToRevPerMin(*omega))));
+    else if (const auto n = ParseStrictNumber(MainForm->RevPerMinEdit->text().toStdString()))
+        MainForm->RevolutionsEdit->setText(QString::fromStdString(FormatGeneral(RevPerMinToRadPerSec(*n))));
     MainForm->show();
     Settle();
     if (charts) MainForm->ComputeButton->click();
@@ -72,7 +80,7 @@ int main(int argc, char** argv) {
     Settle();
     Save(MainForm, out + "/" + prefix + "-main.png");
 
-    if (argc > 3) {
+    if (argc > 4) {
         SettingsForm->show();
         Save(SettingsForm, out + "/" + prefix + "-settings.png");
         SettingsForm->hide();
