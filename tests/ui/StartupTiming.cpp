@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
+#include <QApplication>
 #include <QWidget>
 #include <cstdio>
 #include <fstream>
@@ -38,11 +39,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QString name = watched->objectName();
-        if (name == "SplashForm" && event->type() == QEvent::Show && splashShown < 0) splashShown = Now();
+        // Loading begins once the splash is on screen.
+        if (name == "SplashFormWindow" && event->type() == QEvent::Expose && splashShown < 0) splashShown = Now();
         if (name == "SplashForm" && event->type() == QEvent::Hide && splashClosed < 0) splashClosed = Now();
-        if (name == "MainForm" && event->type() == QEvent::Expose && mainShown < 0) {
+        // The first expose reaches the window's platform window, named after the widget.
+        if (name == "MainFormWindow" && event->type() == QEvent::Expose && mainShown < 0) {
             mainShown = Now();
-            QTimer::singleShot(0, qobject_cast<QWidget*>(watched), &QWidget::close);
+            QTimer::singleShot(0, [] {
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (window->objectName() == "MainForm") window->close();
+            });
         }
         return false;
     }
