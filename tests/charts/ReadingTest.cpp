@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -54,6 +55,8 @@ const Chart charts[] = {
     {"bk468-fig7_6.egg", &Row::qpO, false, Scale::Logarithmic, 0},
     {"bk468-fig7_7.egg", &Row::qpM, false, Scale::Logarithmic, 0},
 };
+
+void PrintTo(const Chart& chart, std::ostream* os) { *os << chart.file; }
 
 class ShippedChart : public ::testing::TestWithParam<Chart> {
 protected:

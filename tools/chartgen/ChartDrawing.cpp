@@ -14,7 +14,7 @@ namespace chartgen {
 namespace {
 
 constexpr int marginLeft = 100;
-constexpr int marginTop = 60;
+constexpr int marginTop = 80;
 constexpr int marginRight = 170;
 constexpr int marginBottom = 90;
 
@@ -169,7 +169,8 @@ std::vector<ChartSpec> chartSpecs() {
         ChartSpec s;
         s.fileName = "bk466-fig7_3.egg";
         s.graphName = "Sommerfeld number So over relative eccentricity";
-        s.title = QStringLiteral("Sommerfeld number So = F\u00B7\u03C8\u00B2/(d\u00B7l\u00B7\u03B7\u00B7\u03C9) over relative eccentricity \u03BB");
+        s.title = QStringLiteral("Sommerfeld number So over relative eccentricity \u03BB");
+        s.subtitle = QStringLiteral("So = F\u00B7\u03C8\u00B2/(d\u00B7l\u00B7\u03B7\u00B7\u03C9); full journal bearing, oil fed at the widest gap, Reynolds cavitation condition");
         s.field = &TablePoint::sommerfeld;
         s.vertical = logAxis(0.001, 100, 1, 180, QStringLiteral("Sommerfeld number So"));
         s.scan = Scan::Rows;
@@ -179,7 +180,8 @@ std::vector<ChartSpec> chartSpecs() {
         ChartSpec s;
         s.fileName = "bk467-fig7_4.egg";
         s.graphName = "Friction characteristic f/psi over relative eccentricity";
-        s.title = QStringLiteral("Friction characteristic f/\u03C8 (friction power P = f/\u03C8\u00B7F\u00B7\u03C8\u00B7v) over relative eccentricity \u03BB");
+        s.title = QStringLiteral("Friction characteristic f/\u03C8 over relative eccentricity \u03BB");
+        s.subtitle = QStringLiteral("friction power P = f/\u03C8\u00B7F\u00B7\u03C8\u00B7v; shear of a full film over the whole circumference plus the pressure-gradient term");
         s.field = &TablePoint::frictionChar;
         s.vertical = logAxis(0.2, 2000, 1, 250, QStringLiteral("friction characteristic f/\u03C8"));
         // f/psi falls like 1/lambda at small lambda: fine columns keep the reading within 1 %
@@ -190,7 +192,8 @@ std::vector<ChartSpec> chartSpecs() {
         ChartSpec s;
         s.fileName = "bk467-fig7_5.egg";
         s.graphName = "Side flow number q_z over relative eccentricity";
-        s.title = QStringLiteral("Flow number of the side leakage q_z (Q_z = q_z\u00B7r\u00B3\u00B7\u03C8\u00B7\u03C9) over relative eccentricity \u03BB");
+        s.title = QStringLiteral("Flow number q_z of the side leakage over relative eccentricity \u03BB");
+        s.subtitle = QStringLiteral("Q_z = q_z\u00B7r\u00B3\u00B7\u03C8\u00B7\u03C9; flow out of both rims caused by the hydrodynamic pressure");
         s.field = &TablePoint::sideFlow;
         s.vertical = linearAxis(0, 2, 0.2, 0.1, 450, QStringLiteral("flow number q_z"));
         specs.push_back(s);
@@ -199,18 +202,20 @@ std::vector<ChartSpec> chartSpecs() {
         ChartSpec s;
         s.fileName = "bk468-fig7_6.egg";
         s.graphName = "Pressure flow number q_p, oil hole opposite the load";
-        s.title = QStringLiteral("Pressure flow number q_p (Q_p = q_p\u00B7r\u00B3\u00B7\u03C8\u00B3\u00B7p\u2080/\u03B7), one oil hole of diameter 0.1\u00B7d opposite the load");
+        s.title = QStringLiteral("Pressure flow number q_p of an oil hole over relative eccentricity \u03BB");
+        s.subtitle = QStringLiteral("Q_p = q_p\u00B7r\u00B3\u00B7\u03C8\u00B3\u00B7p\u2080/\u03B7; one hole of diameter 0.1\u00B7d, centred opposite the load");
         s.field = &TablePoint::holeFlow;
-        s.vertical = logAxis(0.1, 10, 1, 400, QStringLiteral("pressure flow number q_p"));
+        s.vertical = logAxis(0.1, 10, 1, 450, QStringLiteral("pressure flow number q_p"));
         specs.push_back(s);
     }
     {
         ChartSpec s;
         s.fileName = "bk468-fig7_7.egg";
         s.graphName = "Pressure flow number q_p, axial groove opposite the load";
-        s.title = QStringLiteral("Pressure flow number q_p (Q_p = q_p\u00B7r\u00B3\u00B7\u03C8\u00B3\u00B7p\u2080/\u03B7), one axial groove 0.1\u00B7d wide, 0.7\u00B7l long, opposite the load");
+        s.title = QStringLiteral("Pressure flow number q_p of an axial groove over relative eccentricity \u03BB");
+        s.subtitle = QStringLiteral("Q_p = q_p\u00B7r\u00B3\u00B7\u03C8\u00B3\u00B7p\u2080/\u03B7; one groove 0.1\u00B7d wide and 0.7\u00B7l long, centred opposite the load");
         s.field = &TablePoint::grooveFlow;
-        s.vertical = logAxis(0.1, 100, 1, 300, QStringLiteral("pressure flow number q_p"));
+        s.vertical = logAxis(0.4, 10, 1, 600, QStringLiteral("pressure flow number q_p"));
         specs.push_back(s);
     }
     return specs;
@@ -288,6 +293,21 @@ DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curve
             p.drawLine(g.left() - 5, y, g.left(), y);
             p.drawText(QRect(g.left() - 70, y - 9, 62, 18), Qt::AlignRight | Qt::AlignVCenter, numberText(v));
         }
+        if (spec.vertical.logarithmic) {
+            p.setFont(chartFont(12));
+            for (double v : spec.vertical.minor) {
+                const double mantissa = v / std::pow(10.0, std::floor(std::log10(v) + 1e-9));
+                if (std::abs(mantissa - 2) > 1e-6 && std::abs(mantissa - 5) > 1e-6) continue;
+                const int y = static_cast<int>(std::lround(g.row(v)));
+                p.drawText(QRect(g.left() - 70, y - 8, 62, 16), Qt::AlignRight | Qt::AlignVCenter, numberText(v));
+            }
+        }
+        for (double v : {spec.vertical.low, spec.vertical.high}) {
+            if (std::find(spec.vertical.major.begin(), spec.vertical.major.end(), v) != spec.vertical.major.end()) continue;
+            p.setFont(chartFont(12));
+            const int y = static_cast<int>(std::lround(g.row(v)));
+            p.drawText(QRect(g.left() - 70, y - 8, 62, 16), Qt::AlignRight | Qt::AlignVCenter, numberText(v));
+        }
         p.setFont(chartFont(16));
         p.drawText(QRect(g.left(), g.bottom() + 36, g.right() - g.left(), 22), Qt::AlignHCenter | Qt::AlignTop,
                    QStringLiteral("relative eccentricity \u03BB"));
@@ -297,7 +317,9 @@ DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curve
         p.drawText(QRect(-300, -2, 600, 22), Qt::AlignHCenter | Qt::AlignTop, spec.vertical.title);
         p.restore();
         p.setFont(chartFont(17, true));
-        p.drawText(QRect(g.left(), 14, g.right() - g.left(), 26), Qt::AlignLeft | Qt::AlignVCenter, spec.title);
+        p.drawText(QRect(g.left(), 12, g.width() - g.left(), 26), Qt::AlignLeft | Qt::AlignVCenter, spec.title);
+        p.setFont(chartFont(14));
+        p.drawText(QRect(g.left(), 40, g.width() - g.left(), 22), Qt::AlignLeft | Qt::AlignVCenter, spec.subtitle);
 
         // legend
         p.setFont(chartFont(15, true));
@@ -340,12 +362,14 @@ DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curve
         }
     };
     if (spec.scan == Scan::Columns) {
-        const int c0 = static_cast<int>(std::lround(g.column(lambdaMin)));
-        const int c1 = static_cast<int>(std::lround(g.column(lambdaMax)));
+        // one column more at each end: an argument a hair outside the range still meets the curve's end
+        const int c0 = static_cast<int>(std::lround(g.column(lambdaMin))) - 1;
+        const int c1 = static_cast<int>(std::lround(g.column(lambdaMax))) + 1;
         for (int c = c0; c <= c1; ++c) {
             std::vector<Run> runs;
             for (size_t k = 0; k < f.size(); ++k) {
-                const double lo = std::max(lambdaMin, g.lambdaAt(c - 0.5)), hi = std::min(lambdaMax, g.lambdaAt(c + 0.5));
+                const double lo = std::clamp(g.lambdaAt(c - 0.5), lambdaMin, lambdaMax);
+                const double hi = std::clamp(g.lambdaAt(c + 0.5), lambdaMin, lambdaMax);
                 const double centre = std::clamp(g.lambdaAt(c), lambdaMin, lambdaMax);
                 runs.push_back(makeRun(k, g.row(f[k](lo)), g.row(f[k](hi)), g.row(f[k](centre))));
             }
@@ -356,8 +380,9 @@ DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curve
             std::vector<Run> runs;
             for (size_t k = 0; k < f.size(); ++k) {
                 const double smin = f[k](lambdaMin), smax = f[k](lambdaMax);
-                // rows whose span meets the curve's range, so that the end values round onto a drawn row
-                if (g.valueAt(r + 0.5) > smax || g.valueAt(r - 0.5) < smin) continue;
+                // rows whose span meets the curve's range, and one more at each end, so that the end
+                // values always round onto a drawn row
+                if (g.valueAt(r + 1.5) > smax || g.valueAt(r - 1.5) < smin) continue;
                 const double s = std::clamp(g.valueAt(r), smin, smax);
                 auto col = [&](double value) {
                     value = std::clamp(value, smin, smax);

@@ -31,6 +31,7 @@ struct ChartSpec {
     std::string fileName;  // document in the installation folder
     std::string graphName; // name attribute of the document
     QString title;
+    QString subtitle;
     double TablePoint::*field = nullptr;
     ValueAxis vertical;
     int lambdaPixels = 1000; // columns per unit of lambda

@@ -140,9 +140,18 @@ struct HydroSolver::Impl {
         a.makeCompressed();
 
         if (lastLambda < 0) {
-            // first call: the divergent half starts cavitated
-            for (int i = 1; i < n; ++i)
-                for (int j = 0; j < m; ++j) active[static_cast<size_t>(index(i, j))] = std::sin(theta[i]) < 0;
+            // First call: the active set moves about one grid step per iteration, so take it from
+            // the same problem on a grid half as fine (recursively), or guess the divergent half.
+            if (n % 2 == 0 && m % 2 == 0 && n >= 96 && m >= 8) {
+                Impl coarse(ld, {n / 2, m / 2});
+                coarse.solve(lambda);
+                for (int i = 1; i < n; ++i)
+                    for (int j = 0; j < m; ++j)
+                        active[static_cast<size_t>(index(i, j))] = coarse.isActive((i + 1) / 2, (j + 1) / 2);
+            } else {
+                for (int i = 1; i < n; ++i)
+                    for (int j = 0; j < m; ++j) active[static_cast<size_t>(index(i, j))] = std::sin(theta[i]) < 0;
+            }
         }
         lastLambda = lambda;
 
@@ -193,6 +202,11 @@ struct HydroSolver::Impl {
         }
         for (int k = 0; k < count; ++k) pressure[static_cast<size_t>(k)] = active[static_cast<size_t>(k)] ? 0.0 : std::max(p[k], 0.0);
         return evaluate(lambda, iterations + 1);
+    }
+
+    bool isActive(int i, int j) const {
+        if (i <= 0 || i >= n || j >= m) return false;
+        return active[static_cast<size_t>(index(i, j))] != 0;
     }
 
     double at(int i, int j) const {

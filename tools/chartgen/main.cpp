@@ -130,8 +130,8 @@ int generate(const Options& o) {
         const std::string stem = spec.fileName.substr(0, spec.fileName.find('.'));
         if (!o.fullPreviewDir.empty()) chart.image.save(QString::fromStdString(o.fullPreviewDir + "/" + stem + ".png"));
         if (!o.previewDir.empty())
-            chart.image.scaledToWidth(900, Qt::SmoothTransformation)
-                .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+            chart.image.scaledToWidth(std::min(chart.image.width(), 1000), Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB888)
                 .save(QString::fromStdString(o.previewDir + "/" + stem + ".png"));
     }
     return ok ? 0 : 1;
@@ -191,6 +191,10 @@ int study() {
             const double e = lambdas[k];
             if (ld <= 1.0) {
                 const double soB = butenschoenSo(ld, e);
+                const double betaB0 = butenschoenAttitude(ld, e);
+                const double fB0 = std::numbers::pi / (soB * std::sqrt(1 - e * e)) + 0.5 * e * std::sin(betaB0);
+                std::printf("        closed forms: So %+.2f %%  f/psi %+.2f %%  attitude %+.2f deg\n", rel(a.sommerfeld, soB),
+                            rel(a.frictionChar, fB0), (a.attitude - betaB0) * 180 / std::numbers::pi);
                 note("So vs Butenschoen", rel(a.sommerfeld, soB), at);
                 const double betaB = butenschoenAttitude(ld, e);
                 const double fB = std::numbers::pi / (soB * std::sqrt(1 - e * e)) + 0.5 * e * std::sin(betaB);
