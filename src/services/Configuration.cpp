@@ -24,11 +24,19 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
            });
 }
 
+// The file's lines as they are, each without its "\n" but with any "\r" before
+// it, so that lines the program does not change are written back byte for byte.
 struct IniFile {
     std::vector<std::string> lines;
     bool crlf = false;
+    bool bom = false;
     bool exists = false;
 };
+
+// A line without the carriage return of a CR LF ending.
+std::string Content(const std::string& raw) {
+    return !raw.empty() && raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw;
+}
 
 IniFile ReadIni(const std::string& fileName) {
     IniFile ini;
@@ -38,20 +46,18 @@ IniFile ReadIni(const std::string& fileName) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::string text = buffer.str();
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    ini.bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (ini.bom) text.erase(0, 3);
     ini.crlf = text.find("\r\n") != std::string::npos;
     std::string line;
     std::istringstream lines(text);
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        ini.lines.push_back(line);
-    }
+    while (std::getline(lines, line)) ini.lines.push_back(line);
     return ini;
 }
 
 // "[name]" -> name, or nullopt when the line is no section header.
 bool SectionName(const std::string& line, std::string& name) {
-    const std::string t = Trim(line);
+    const std::string t = Trim(Content(line));
     if (t.size() < 2 || t.front() != '[') return false;
     const auto close = t.find(']');
     if (close == std::string::npos) return false;
@@ -60,7 +66,7 @@ bool SectionName(const std::string& line, std::string& name) {
 }
 
 bool IsComment(const std::string& line) {
-    const std::string t = Trim(line);
+    const std::string t = Trim(Content(line));
     return !t.empty() && (t.front() == ';' || t.front() == '#');
 }
 
@@ -86,7 +92,7 @@ void TConfiguration::Load(const std::string& fileName) {
     const auto [first, last] = FindSection(ini.lines, SettingsSection);
     if (first != std::string::npos) {
         for (std::size_t i = first; i < last; ++i) {
-            const std::string& line = ini.lines[i];
+            const std::string line = Content(ini.lines[i]);
             if (IsComment(line)) continue;
             const auto eq = line.find('=');
             if (eq == std::string::npos) continue;
@@ -128,15 +134,17 @@ bool TConfiguration::Save(const std::string& fileName, std::string* errorMessage
     };
 
     IniFile ini = ReadIni(fileName);
+    // Lines written here end like the file's lines.
+    const std::string cr = ini.crlf ? "\r" : "";
     auto [first, last] = FindSection(ini.lines, SettingsSection);
     if (first == std::string::npos) {
-        if (!ini.lines.empty() && !Trim(ini.lines.back()).empty()) ini.lines.emplace_back();
-        ini.lines.push_back(std::string("[") + SettingsSection + "]");
+        if (!ini.lines.empty() && !Trim(Content(ini.lines.back())).empty()) ini.lines.push_back(cr);
+        ini.lines.push_back(std::string("[") + SettingsSection + "]" + cr);
         first = last = ini.lines.size();
     }
     // New lines go after the last non-blank line of the section.
     std::size_t insertAt = last;
-    while (insertAt > first && Trim(ini.lines[insertAt - 1]).empty()) --insertAt;
+    while (insertAt > first && Trim(Content(ini.lines[insertAt - 1])).empty()) --insertAt;
 
     std::vector<std::string> written;
     for (std::size_t k = 0; k < keys_.size(); ++k) {
@@ -147,12 +155,13 @@ bool TConfiguration::Save(const std::string& fileName, std::string* errorMessage
         if (std::any_of(written.begin(), written.end(), [&](const std::string& w) { return EqualsNoCase(w, keys_[k]); }))
             continue;
         written.push_back(keys_[k]);
-        const std::string line = keys_[k] + "=" + GetValue(keys_[k]);
+        const std::string line = keys_[k] + "=" + GetValue(keys_[k]) + cr;
         bool replaced = false;
         for (std::size_t i = first; i < last && !replaced; ++i) {
-            if (IsComment(ini.lines[i])) continue;
-            const auto eq = ini.lines[i].find('=');
-            if (eq != std::string::npos && EqualsNoCase(Trim(ini.lines[i].substr(0, eq)), keys_[k])) {
+            const std::string current = Content(ini.lines[i]);
+            if (IsComment(current)) continue;
+            const auto eq = current.find('=');
+            if (eq != std::string::npos && EqualsNoCase(Trim(current.substr(0, eq)), keys_[k])) {
                 ini.lines[i] = line;
                 replaced = true;
             }
@@ -164,9 +173,8 @@ bool TConfiguration::Save(const std::string& fileName, std::string* errorMessage
         }
     }
 
-    const std::string eol = ini.crlf ? "\r\n" : "\n";
-    std::string text;
-    for (const auto& line : ini.lines) text += line + eol;
+    std::string text = ini.bom ? "\xEF\xBB\xBF" : "";
+    for (const auto& line : ini.lines) text += line + "\n";
 
     // Write beside the file and rename over it, so an interrupted save never
     // leaves a truncated settings file.
