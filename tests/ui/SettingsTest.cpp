@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QTest>
 #include <fstream>
 
@@ -106,6 +108,35 @@ TEST_F(SettingsTest, DeletingOldReportsRemovesOnlyTheProgramsReports) {
     EXPECT_EQ(TSettingsForm::DeleteReports(""), 1);
     EXPECT_FALSE(fs::exists(folder.Path() / "report-20261215-000000.ps"));
     EXPECT_TRUE(fs::exists(folder.Path() / "Tarvisco.dax"));
+}
+
+TEST_F(SettingsTest, FolderButtonStartsInTheProgramsFolderAndTakesTheChosenFolder) {
+    const QString chosen = QString::fromStdString((folder.Path() / "chosen").string());
+    fs::create_directories(folder.Path() / "chosen");
+    QString startedIn, title;
+    bool accept = false;
+    ModalCloser closer([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files) return false;
+        startedIn = files->directory().absolutePath();
+        title = files->windowTitle();
+        if (!accept) return false; // cancelled by the closer
+        files->setDirectory(chosen);
+        files->selectFile(chosen);
+        QMetaObject::invokeMethod(files, "accept");
+        return true;
+    });
+    SettingsForm->ReportDirEdit->clear();
+    SettingsForm->ReportDirButton->click();
+    EXPECT_EQ(startedIn, QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    EXPECT_EQ(title, "CAPT:SELECT_REPORT_DIR...");
+    EXPECT_TRUE(SettingsForm->ReportDirEdit->text().isEmpty()); // cancelled: unchanged
+
+    accept = true;
+    SettingsForm->ReportDirEdit->setText(QString::fromStdString(folder.Path().string()));
+    SettingsForm->ReportDirButton->click();
+    EXPECT_EQ(startedIn, QString::fromStdString(folder.Path().string()));
+    EXPECT_EQ(QDir(SettingsForm->ReportDirEdit->text()).absolutePath(), QDir(chosen).absolutePath());
 }
 
 TEST_F(SettingsTest, SettingsDialogKeyboardOrder) {
