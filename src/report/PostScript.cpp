@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@ namespace {
 constexpr std::size_t MaxImageBytes = 16u << 20;
 
 struct Output {
+    std::vector<char> buffer; // outlives the stream that uses it
     std::ofstream stream;
     std::string path;
 };
@@ -125,6 +127,9 @@ void PsCreateFile(const std::string& path) {
     }
     auto output = std::make_unique<Output>();
     output->path = path;
+    // A report is a few hundred kilobytes; a larger buffer saves most write calls.
+    output->buffer.resize(1 << 16);
+    output->stream.rdbuf()->pubsetbuf(output->buffer.data(), static_cast<std::streamsize>(output->buffer.size()));
     output->stream.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
     if (!output->stream.is_open())
         throw Error("Unable to create file \"" + path + "\"");
@@ -175,10 +180,18 @@ void PsSetFont(const std::string& fontName, double size) {
     PsWriteLine("/" + fontName + " " + PsNumber(size) + " font");
 }
 
-bool PsDefineHexImage(const std::string& fileName, const std::string& name) {
-    std::error_code ec;
-    if (!PsDocumentOpen() || !std::filesystem::is_regular_file(fileName, ec))
-        return false;
+namespace {
+
+// The image lines of a picture file, ready to write. Every report shows the same
+// logos, so the lines are kept while the file stays the same.
+struct EncodedImage {
+    std::string fileName;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    std::string lines;
+};
+
+std::string EncodeHexLines(const std::string& fileName) {
     // The whole picture is inflated before a line is written, so a damaged file
     // raises its error without leaving an unterminated hex string behind.
     std::vector<unsigned char> picture;
@@ -196,20 +209,44 @@ bool PsDefineHexImage(const std::string& fileName, const std::string& name) {
             picture.resize(at + got);
         } while (got == blockBytes);
     }
-    PsWriteLine("/" + name + " <");
     static const char digits[] = "0123456789abcdef";
     constexpr std::size_t lineBytes = 160;
-    for (std::size_t start = 0; start < picture.size(); start += lineBytes) {
-        const std::size_t end = std::min(picture.size(), start + lineBytes);
-        std::string line;
-        line.reserve((end - start) * 3);
-        for (std::size_t i = start; i < end; ++i) {
-            line += digits[picture[i] >> 4];
-            line += digits[picture[i] & 0x0F];
-            line += ' ';
+    std::string lines;
+    lines.resize(picture.size() * 3 + (picture.size() / lineBytes + 1) * 2);
+    char* out = lines.data();
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        *out++ = digits[picture[i] >> 4];
+        *out++ = digits[picture[i] & 0x0F];
+        *out++ = ' ';
+        if ((i + 1) % lineBytes == 0 || i + 1 == picture.size()) {
+            *out++ = '\r';
+            *out++ = '\n';
         }
-        PsWriteLine(line);
     }
+    lines.resize(static_cast<std::size_t>(out - lines.data()));
+    return lines;
+}
+
+} // namespace
+
+bool PsDefineHexImage(const std::string& fileName, const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!PsDocumentOpen() || !fs::is_regular_file(fileName, ec))
+        return false;
+    static EncodedImage cache;
+    const std::uintmax_t size = fs::file_size(fileName, ec);
+    const fs::file_time_type modified = ec ? fs::file_time_type{} : fs::last_write_time(fileName, ec);
+    if (ec || cache.fileName != fileName || cache.size != size || cache.modified != modified) {
+        cache = EncodedImage{};
+        std::string lines = EncodeHexLines(fileName);
+        // A file whose size or time cannot be read is encoded again next time.
+        cache = EncodedImage{ec ? std::string() : fileName, size, modified, std::move(lines)};
+    }
+    PsWriteLine("/" + name + " <");
+    // The lines end in LF already, so they go out as they are.
+    if (!cache.lines.empty())
+        PsWriteLine(cache.lines);
     PsWriteLine("> def");
     return true;
 }
