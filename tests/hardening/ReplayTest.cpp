@@ -1,6 +1,6 @@
 // Every committed fuzz corpus input and every crash input kept as a fixture
 // goes through its harness again, with the harness's own checks.
-#include <cctype>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -50,49 +50,46 @@ const std::map<std::string, Harness>& Harnesses() {
     return harnesses;
 }
 
-struct Input {
+// One harness over one folder of inputs: its committed fuzz corpus or the
+// crash inputs kept as fixtures.
+struct Inputs {
     std::string harness;
-    fs::path file;
+    fs::path folder;
 };
-void PrintTo(const Input& input, std::ostream* out) { *out << input.harness << ": " << input.file; }
+void PrintTo(const Inputs& inputs, std::ostream* out) { *out << inputs.harness << ": " << inputs.folder; }
 
-std::vector<Input> Inputs() {
-    std::vector<Input> inputs;
-    for (const auto& [name, harness] : Harnesses()) {
-        for (const char* root : {TARVISCO_FUZZ_CORPUS, TARVISCO_FIXTURES}) {
-            std::error_code ec;
-            std::vector<fs::path> files;
-            for (const auto& entry : fs::directory_iterator(fs::path(root) / name, ec))
-                if (entry.is_regular_file()) files.push_back(entry.path());
-            std::sort(files.begin(), files.end());
-            for (const auto& file : files) inputs.push_back({name, file});
+std::vector<Inputs> AllInputs() {
+    std::vector<Inputs> all;
+    for (const auto& entry : Harnesses())
+        for (const char* root : {TARVISCO_FUZZ_CORPUS, TARVISCO_FIXTURES})
+            if (fs::is_directory(fs::path(root) / entry.first)) all.push_back({entry.first, fs::path(root) / entry.first});
+    return all;
+}
+
+std::string TestName(const testing::TestParamInfo<Inputs>& info) {
+    return info.param.harness + "_" + info.param.folder.parent_path().filename().string();
+}
+
+class Replay : public testing::TestWithParam<Inputs> {};
+
+TEST_P(Replay, EveryInputPassesTheHarnessChecks) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(GetParam().folder))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    EXPECT_FALSE(files.empty());
+    const Harness harness = Harnesses().at(GetParam().harness);
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        try {
+            harness(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << file << ": " << e.what();
         }
     }
-    return inputs;
 }
 
-std::string TestName(const testing::TestParamInfo<Input>& info) {
-    std::string name = info.param.harness + "_" + info.param.file.parent_path().parent_path().filename().string() +
-                       "_" + info.param.file.stem().string();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name + "_" + std::to_string(info.index);
-}
-
-class Replay : public testing::TestWithParam<Input> {};
-
-TEST_P(Replay, PassesTheHarnessChecks) {
-    std::ifstream in(GetParam().file, std::ios::binary);
-    ASSERT_TRUE(in) << GetParam().file;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const Harness harness = Harnesses().at(GetParam().harness);
-    try {
-        harness(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    } catch (const std::exception& e) {
-        FAIL() << GetParam().file << ": " << e.what();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpora, Replay, testing::ValuesIn(Inputs()), TestName);
+INSTANTIATE_TEST_SUITE_P(Corpora, Replay, testing::ValuesIn(AllInputs()), TestName);
 
 } // namespace
