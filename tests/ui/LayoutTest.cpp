@@ -1,0 +1,82 @@
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QTest>
+
+#include "AboutForm.h"
+#include "Forms.h"
+#include "MainForm.h"
+#include "Services.h"
+#include "SettingsForm.h"
+#include "UiFixture.h"
+
+namespace tarvisco::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every text of the windows fits its control, with the shipped dictionary.
+class LayoutTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        const fs::path dictionary = fs::path(TARVISCO_DATA_DIR) / "Tarvisco.lnx";
+        if (!fs::exists(dictionary)) GTEST_SKIP() << "The shipped dictionary is not installed yet";
+        WriteFixtureData(folder, GetParam());
+        fs::copy_file(dictionary, folder.Path() / "Tarvisco.lnx", fs::copy_options::overwrite_existing);
+        StartServices();
+        MainForm = new TMainForm;
+        SettingsForm = new TSettingsForm(MainForm);
+        AboutForm = new TAboutForm(MainForm);
+    }
+    void TearDown() override {
+        delete MainForm;
+        MainForm = nullptr;
+        SettingsForm = nullptr;
+        AboutForm = nullptr;
+        StopServices();
+    }
+
+    static void ExpectNothingClipped(QWidget* window) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+            EXPECT_GE(label->height(), label->fontMetrics().height()) << label->objectName().toStdString();
+        }
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || button->text().isEmpty()) continue;
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 8)
+                << button->objectName().toStdString();
+        }
+        for (QGroupBox* box : window->findChildren<QGroupBox*>())
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->title()) + 16)
+                << box->objectName().toStdString();
+        window->hide();
+    }
+
+    ScopedFolder folder;
+};
+
+TEST_P(LayoutTest, MainWindowTextsFit) {
+    // The longest texts the window shows: every result and four advice lines.
+    for (const std::string& name : ResultTextNames())
+        MainForm->SetResultText(name, "107.70 °C ≠ 60.00 °C, " + TranslateUI("not complies"));
+    std::string advice;
+    for (const char* key : {"ADV:RELATIVE_CLEARANCE_COND_UNMET", "ADV:SOMMERFELD_OUT_OF_RANGE",
+                            "ADV:LUBRICATION_COND_UNMET", "ADV:LUBRICANT_TEMP_COND_UNMET"})
+        advice = AppendProblem(advice, TranslateUI(key));
+    MainForm->SetProblemText(advice);
+    ExpectNothingClipped(MainForm);
+    // The advice scrolls inside the panel rather than pushing the window taller.
+    EXPECT_LE(MainForm->DisplayPanel->geometry().bottom(), MainForm->centralWidget()->height());
+}
+
+TEST_P(LayoutTest, DialogTextsFit) {
+    ExpectNothingClipped(SettingsForm);
+    ExpectNothingClipped(AboutForm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values("english", "czech"));
+
+} // namespace
+} // namespace tarvisco::test
