@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QThread>
 #include <QWindow>
 #include <QDir>
@@ -133,8 +134,17 @@ int TarviscoMain(int argc, char** argv) {
     TApplication application(argc, argv);
     TApplication::setApplicationName("Tarvisco");
     TApplication::setApplicationVersion(ProgramVersion);
+    TApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app/icon.svg")));
     SetRegionalFormatsFromSystem();
-    return RunSession();
+    try {
+        return RunSession();
+    } catch (const std::exception& error) {
+        // Nothing else is left to report it: show it and stop in order.
+        ShowErrorBox(nullptr, UiText("Error"), QString::fromUtf8(error.what()));
+        FreeEmpiricalGraphs();
+        StopServices();
+        return 1;
+    }
 }
 
 } // namespace tarvisco

@@ -361,7 +361,19 @@ def title(task_lines, tagline):
     return svg(520, 480, "\n".join(body) + "\n", defs)
 
 
+def app_icon():
+    defs = ('<radialGradient id="shaftI" cx="0.38" cy="0.35" r="0.75"><stop offset="0" stop-color="#ffffff"/>'
+            '<stop offset="1" stop-color="#8894a1"/></radialGradient>')
+    body = ('<rect x="2" y="2" width="60" height="60" rx="12" fill="#1d3557"/>'
+            '<circle cx="32" cy="32" r="24" fill="#c3ccd5" stroke="#0b1626" stroke-width="1.5"/>'
+            f'<circle cx="32" cy="32" r="19" fill="{BRONZE}" stroke="#6b4620" stroke-width="1"/>'
+            f'<circle cx="32" cy="32" r="16" fill="{OIL}"/>'
+            '<circle cx="32.5" cy="33.5" r="14" fill="url(#shaftI)" stroke="#0b1626" stroke-width="1.2"/>')
+    return svg(64, 64, body + "\n", defs)
+
+
 def main():
+    write("app/icon.svg", app_icon())
     display_pictures()
     for kind in ("neutral", "smiling", "sad"):
         write(f"result/{kind}.svg", face(kind))
