@@ -33,7 +33,7 @@ std::map<std::string, std::vector<Row>> readTable() {
         std::getline(s, name, ',');
         std::vector<double> v;
         while (std::getline(s, cell, ',')) v.push_back(std::stod(cell));
-        if (v.size() == 6) table[name].push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
+        if (v.size() >= 6) table[name].push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
     }
     return table;
 }

@@ -100,12 +100,12 @@ std::function<double(double)> smoothCurve(const CurveTable& curve, double TableP
 
 std::string toCsv(const std::vector<CurveTable>& curves) {
     std::ostringstream out;
-    out << "ld,lambda,So,fpsi,qz,qpO,qpM\n";
+    out << "ld,lambda,So,fpsi,qz,qpO,qpM,attitude_deg\n";
     char buf[256];
     for (const CurveTable& c : curves)
         for (const TablePoint& p : c.points) {
-            std::snprintf(buf, sizeof buf, "%s,%.6f,%.8g,%.8g,%.8g,%.8g,%.8g\n", c.name.c_str(), p.lambda, p.sommerfeld,
-                          p.frictionChar, p.sideFlow, p.holeFlow, p.grooveFlow);
+            std::snprintf(buf, sizeof buf, "%s,%.6f,%.8g,%.8g,%.8g,%.8g,%.8g,%.6f\n", c.name.c_str(), p.lambda, p.sommerfeld,
+                          p.frictionChar, p.sideFlow, p.holeFlow, p.grooveFlow, p.attitude * 180 / 3.14159265358979323846);
             out << buf;
         }
     return out.str();

@@ -60,7 +60,7 @@ private:
 // the quantities plotted on logarithmic axes, plain spline otherwise.
 std::function<double(double)> smoothCurve(const CurveTable& curve, double TablePoint::*field, bool logarithmic);
 
-// CSV with one row per (l/d, lambda): ld,lambda,So,fpsi,qz,qpO,qpM
+// CSV with one row per (l/d, lambda): ld,lambda,So,fpsi,qz,qpO,qpM,attitude_deg
 std::string toCsv(const std::vector<CurveTable>& curves);
 
 } // namespace chartgen
