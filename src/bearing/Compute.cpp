@@ -69,6 +69,7 @@ namespace {
 // Ends the calculation with a message for the error box.
 struct Halt {
     std::string message;
+    StopKind kind = StopKind::Stopped;
 };
 
 // Ends the calculation at a rejected input.
@@ -120,7 +121,7 @@ public:
                                        : TranslateUI(errors::InputRejected) + ": " + InputLabel(rejected.component) +
                                              " (" + rejected.component + ")";
         } catch (const Halt& halt) {
-            Stop(halt.message);
+            Stop(halt.message, halt.kind);
         } catch (const std::exception& error) {
             Stop(error.what());
         }
@@ -128,9 +129,9 @@ public:
     }
 
 private:
-    void Stop(const std::string& message) {
+    void Stop(const std::string& message, StopKind kind = StopKind::Stopped) {
         FinishReport();
-        result_.stop = StopKind::Stopped;
+        result_.stop = kind;
         result_.errorMessage = message;
         sink_.ShowError(message);
     }
@@ -187,7 +188,7 @@ private:
 
     std::string Curve(Chart chart, double ld, char identifier = 0) {
         const auto component = SelectGraphComponent(charts_.ComponentNames(chart), ld);
-        if (!component) throw Halt{TranslateUI(MalformedKey(chart, identifier)) + "..."};
+        if (!component) throw Halt{TranslateUI(MalformedKey(chart, identifier)) + "...", StopKind::ChartMalformed};
         return *component;
     }
 
@@ -200,7 +201,7 @@ private:
         case ReadingStatus::Ok: break;
         case ReadingStatus::OutsidePicture: throw Halt{TranslateUI(errors::ChartOutOfRange) + where};
         case ReadingStatus::CurveNotFound: throw Halt{TranslateUI(errors::ChartCurveNotFound) + where};
-        case ReadingStatus::NotUsable: throw Halt{TranslateUI(MalformedKey(chart, identifier)) + "..."};
+        case ReadingStatus::NotUsable: throw Halt{TranslateUI(MalformedKey(chart, identifier)) + "...", StopKind::ChartMalformed};
         }
         return Finite(symbol, reading.value);
     }

@@ -231,6 +231,7 @@ enum class StopKind {
     InputRejected,  // an input was rejected and marked (input names it)
     RangeMalformed, // a range record of the data document is not a number (no mark)
     Stopped,        // an error ended the calculation (message shown); there is no verdict to show
+    ChartMalformed, // a chart has no usable curve (message shown); the design counts as not passed
 };
 
 struct ComputeResult {

@@ -203,7 +203,8 @@ Outcome Calculate(ServicesGuard& guard, const fs::path& input, const std::option
                               : TranslateUI(errors::InputRejected) + ": " + InputLabel(outcome.result.errorInput) +
                                     " (" + outcome.result.errorInput + "): " + outcome.result.errorMessage;
         break;
-    case StopKind::Stopped: outcome.message = outcome.result.errorMessage; break;
+    case StopKind::Stopped:
+    case StopKind::ChartMalformed: outcome.message = outcome.result.errorMessage; break;
     }
     return outcome;
 }

@@ -557,22 +557,11 @@ void TMainForm::ConvertSpeed(QLineEdit* from, QLineEdit* to, bool fromRadPerSec)
     to->setText(Qs(FormatGeneral(converted)));
 }
 
-namespace {
-
-// A chart without usable curves ends the calculation with the result false; any
-// other error ends it without a result, and the face stays neutral.
-bool IsChartMalformedStop(const std::string& message) {
-    for (const char* key : {"ERR:LAMBDASO_GRAPH_MALFORMED", "ERR:LAMBDAFPSI_GRAPH_MALFORMED", "ERR:LAMBDAQZ_GRAPH_MALFORMED",
-                            "ERR:LAMBDAQPO_GRAPH_MALFORMED", "ERR:LAMBDAQPM_GRAPH_MALFORMED"})
-        if (message == TranslateUI(key) + "...") return true;
-    return false;
-}
-
-} // namespace
-
 void TMainForm::ComputeButtonClick() {
     const ComputeResult result = Compute(*this, *this);
-    if (result.stop == StopKind::Stopped && !IsChartMalformedStop(result.errorMessage)) return;
+    // A chart without usable curves ends with the result false; any other error
+    // ends without a result, and the face stays neutral.
+    if (result.stop == StopKind::Stopped) return;
     ResultImageList.Draw(result.ok ? 1 : 2, ResultIndicator);
 }
 

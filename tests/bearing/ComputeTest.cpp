@@ -127,7 +127,7 @@ TEST_F(ComputeTest, IdentifierMReadsItsOwnChartAndNamesItInItsError) {
         source.texts["LubricationMeanCombo"] = mean;
         const ComputeResult result = Compute(source, brokenSink, broken, brokenReport);
         EXPECT_EQ(brokenSink.errors, std::vector<std::string>{key});
-        EXPECT_EQ(result.stop, StopKind::Stopped);
+        EXPECT_EQ(result.stop, StopKind::ChartMalformed);
         EXPECT_FALSE(result.ok);
         // The results computed before stay; the report is still finished.
         EXPECT_EQ(brokenSink.texts["LossPowerText"], "180.30 W");
