@@ -22,8 +22,8 @@ constexpr int marginBottom = 90;
 // nothing else in the picture (grid, text) can ever match a curve.
 const std::map<std::string, unsigned>& curveColours() {
     static const std::map<std::string, unsigned> colours{
-        {"0.2", 0xE6194B},  {"0.25", 0x4363D8}, {"0.3", 0x3CB44B}, {"0.4", 0xF58231},
-        {"0.5", 0x911EB4},  {"0.6", 0x00A0A0},  {"0.75", 0xF032E6}, {"1", 0x9A6324},
+        {"0.2", 0xE6194B},  {"0.25", 0x4363D8}, {"0.3", 0x3CB44B}, {"0.35", 0x2F4F4F}, {"0.4", 0xF58231},
+        {"0.5", 0x911EB4},  {"0.6", 0x00A0A0},  {"0.75", 0xF032E6}, {"0.9", 0xE0A000}, {"1", 0x9A6324},
         {"1.25", 0x000075}, {"1.5", 0x808000},  {"1.75", 0x800000}, {"2", 0x0082C8},
     };
     return colours;

@@ -9,7 +9,7 @@
 namespace chartgen {
 
 const std::vector<double>& chartRatios() {
-    static const std::vector<double> ratios{0.2, 0.25, 0.3, 0.4, 0.5, 0.6, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0};
+    static const std::vector<double> ratios{0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.6, 0.75, 0.9, 1.0, 1.25, 1.5, 1.75, 2.0};
     return ratios;
 }
 
