@@ -1,6 +1,6 @@
 // Computes the bearing characteristics and writes the five chart documents.
 //
-//   tarvisco-chartgen --data DIR --table FILE [--previews DIR] [--full-previews DIR]
+//   tarvisco-chartgen --data DIR --table FILE [--previews DIR] [--full-previews DIR] [--cache FILE]
 //   tarvisco-chartgen --study      grid study and comparison with the closed forms
 
 #include "ChartDocument.h"
@@ -154,10 +154,10 @@ double butenschoenAttitude(double bd, double e) {
     return std::atan(pi * std::sqrt(1 - e * e) / (2 * e)) * (a3 + a4 * e + a5 * e * e + a6 * e * e * e + a7 * std::pow(e, 4));
 }
 
-double holeFlowClosedForm(double ld, double e, double filmAtHole) {
+double holeFlowClosedForm(double ld, double filmAtHole) {
     const double dl = 0.1 / ld; // d_L / B
     const double qL = 1.204 + 0.368 * dl - 1.046 * dl * dl + 1.942 * dl * dl * dl;
-    return 8 * std::numbers::pi / 48 * std::pow(filmAtHole, 3) / (std::log(1 / dl) * qL) * (e >= 0 ? 1 : 1);
+    return 8 * std::numbers::pi / 48 * std::pow(filmAtHole, 3) / (std::log(1 / dl) * qL);
 }
 
 int study() {
@@ -201,8 +201,8 @@ int study() {
                 note("f/psi vs closed form", rel(a.frictionChar, fB), at);
                 note("attitude vs Butenschoen (deg)", (a.attitude - betaB) * 180 / std::numbers::pi, at);
             }
-            note("q_pO vs hole formula, film (1+e)", rel(a.holeFlow, holeFlowClosedForm(ld, e, 1 + e)), at);
-            note("q_pO vs hole formula, film at the hole", rel(a.holeFlow, holeFlowClosedForm(ld, e, 1 + e * std::cos(a.attitude))), at);
+            note("q_pO vs hole formula, film (1+e)", rel(a.holeFlow, holeFlowClosedForm(ld, 1 + e)), at);
+            note("q_pO vs hole formula, film at the hole", rel(a.holeFlow, holeFlowClosedForm(ld, 1 + e * std::cos(a.attitude))), at);
         }
     }
     std::printf("\nlargest change on halving the grid:");
