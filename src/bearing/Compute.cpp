@@ -144,13 +144,23 @@ private:
             report_.End();
         } catch (const std::exception&) {
             // The first error is the one worth showing.
+            Disown();
         }
+    }
+
+    // A report whose writing failed is incomplete: the window must not offer it.
+    void Disown() {
+        if (result_.reportFileName.empty()) return;
+        result_.reportFileName.clear();
+        result_.reportPath.clear();
+        sink_.SetReportFileName({});
     }
 
     template <class Write> void ToReport(Write write) {
         try {
             write();
         } catch (const std::exception& error) {
+            Disown();
             throw Halt{TranslateUI(errors::ReportFailed) + ": " + error.what()};
         }
     }

@@ -317,7 +317,12 @@ void TEmpiricalGraph::LoadFromFile(const std::string& fileName) {
     }
 
     doc.reset();
-    BuildCalibrations();
+    try {
+        BuildCalibrations();
+    } catch (const Error& e) {
+        // Which of the charts is broken is what the user needs to know.
+        throw Error(DocumentError(fileName, std::string("the markers cannot calibrate an axis: ") + e.what()));
+    }
 }
 
 void TEmpiricalGraph::AddMarker(std::int32_t x, std::int32_t y, TMarkerOrientation orientation, double value) {

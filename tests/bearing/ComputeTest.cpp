@@ -425,7 +425,9 @@ TEST_F(ComputeTest, ReportFailuresEndTheCalculationWithTheSystemMessage) {
         EXPECT_EQ(result.stop, StopKind::Stopped);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(sink.errors, std::vector<std::string>{"ERR:REPORT_FAILED: disk full"});
-        EXPECT_EQ(sink.reportFileName.has_value(), c.fileNameSet);
+        // A report that failed while being written is not offered: the name is taken back.
+        EXPECT_EQ(sink.reportFileName, c.fileNameSet ? std::optional<std::string>("") : std::nullopt);
+        EXPECT_TRUE(result.reportFileName.empty());
         EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "End"), c.ends);
         EXPECT_TRUE(sink.highlighted.empty());
     }

@@ -158,11 +158,9 @@ TEST_F(ReportFaults, FullDiskIsReportedWithTheFileName) {
     EXPECT_TRUE(GhostscriptParses(reports() / ReportName(3)));
 }
 
-// Disabled until the calculation stops announcing a report whose writing
-// failed: Compute gives the window the file name when the report begins and
-// keeps it when finishing the report fails, so the Report button opens a
-// truncated file (src/bearing/Compute.cpp, the report's End in Method()).
-TEST_F(ReportFaults, DISABLED_FullDiskReportIsNotAnnounced) {
+// A disk that fills while the report is written: the error names the file and
+// the window is not offered the truncated report.
+TEST_F(ReportFaults, FullDiskReportIsNotAnnounced) {
     fs::create_symlink("/dev/full", reports() / ReportName(2));
     Window window;
     const ComputeResult result = Calculate(2, window);

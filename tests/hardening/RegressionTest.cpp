@@ -12,12 +12,9 @@ namespace {
 
 const std::string Fixtures = TARVISCO_FIXTURES;
 
-// Disabled until the chart loader names its file when an axis cannot be
-// fitted: LoadFromFile (src/graphs/EmpiricalGraph.cpp) calls BuildCalibrations
-// outside the handler that adds the file name, so two horizontal markers on the
-// same row under a spline axis raise "TNaturalCubicSpline.Fit(): arithmetic
-// fault ..." and the error box does not say which of the five charts is broken.
-TEST(ChartRegression, DISABLED_AxisThatCannotBeFittedNamesTheFile) {
+// Markers that no axis can be fitted to (two on the same row under a spline
+// axis): the error names the chart file, so the user knows which one is broken.
+TEST(ChartRegression, AxisThatCannotBeFittedNamesTheFile) {
     for (const char* name : {"spline-rows-equal.egg", "fit-fault-without-file-name.egg"}) {
         SCOPED_TRACE(name);
         const std::string path = Fixtures + "/graph_document/" + name;
