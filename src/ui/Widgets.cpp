@@ -38,8 +38,19 @@ void TImage::SetPicture(QSvgRenderer* picture, int index) {
 
 void TImage::paintEvent(QPaintEvent*) {
     if (!picture_ || !picture_->isValid()) return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (renderedFrom_ != picture_.data() || rendered_.size() != pixels || rendered_.devicePixelRatio() != ratio) {
+        rendered_ = QPixmap(pixels);
+        rendered_.fill(Qt::transparent);
+        QPainter canvas(&rendered_);
+        picture_->render(&canvas, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        canvas.end();
+        rendered_.setDevicePixelRatio(ratio);
+        renderedFrom_ = picture_.data();
+    }
     QPainter painter(this);
-    picture_->render(&painter, QRectF(rect()));
+    painter.drawPixmap(0, 0, rendered_);
 }
 
 TBracket::TBracket(Opening opening, int inset, QWidget* parent) : QWidget(parent), opening_(opening), inset_(inset) {

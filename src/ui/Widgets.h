@@ -1,5 +1,6 @@
 #pragma once
 #include <QFrame>
+#include <QPixmap>
 #include <QPointer>
 #include <QSvgRenderer>
 #include <QWidget>
@@ -46,6 +47,10 @@ private:
     QSize size_;
     QPointer<QSvgRenderer> picture_;
     int index_ = -1;
+    // The picture rendered once for the current picture, size and pixel ratio:
+    // the splash repaints after every chart file, and rendering SVG each time is slow.
+    QPixmap rendered_;
+    QSvgRenderer* renderedFrom_ = nullptr;
 };
 
 // Decoration tying neighbouring inputs together: a bracket of three grey
