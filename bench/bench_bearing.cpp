@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Compute.h"
+#include "NullCalculation.h"
 #include "EmpiricalGraph.h"
 #include "Services.h"
 
@@ -38,16 +39,6 @@ public:
     void ResetInputMarks() override {}
 };
 
-class Sink : public ResultSink {
-public:
-    void SetResultText(const std::string&, const std::string&) override {}
-    void SetProblemText(const std::string&) override {}
-    void ResetResultColors() override {}
-    void Highlight(const std::string&) override {}
-    void ShowError(const std::string& message) override { error = message; }
-    void SetReportFileName(const std::string&) override {}
-    std::string error;
-};
 
 // The readings of a typical design, for an installation without its charts.
 class FixedCharts : public ChartReader {
@@ -91,29 +82,11 @@ Installation& Shared() {
     return installation;
 }
 
-// Takes the report calls and writes nothing: the calculation's share alone.
-class NoReport : public ReportWriter {
-public:
-    std::string Begin() override { return "none.ps"; }
-    std::string Path() override { return {}; }
-    void End() override {}
-    void InputValues(const std::string&, const std::string&, const std::string&, double, double, double, double,
-                     double, double, double, const std::string&) override {}
-    void SlidingSpeed(double, double, double) override {}
-    void Clearance(double, double, double, double, double) override {}
-    void OilProperties(double, double, double, double, double) override {}
-    void Sommerfeld(double, double, double, double, double, double, double) override {}
-    void FilmThickness(const std::string&, const std::string&, double, double, double, double, double,
-                       double) override {}
-    void Friction(double, double, double, double, double) override {}
-    void OilFlow(double, double, double, double, double, double, double, double, double, double) override {}
-    void Warming(double, double, double, double, double, double, double, double, double) override {}
-};
 
 ComputeResult ComputeOnce(ReportWriter& report = PostScriptReport()) {
     static FixedCharts fixed;
     Inputs inputs;
-    Sink sink;
+    test::NullSink sink;
     ChartReader& charts = Shared().charts ? GlobalCharts() : static_cast<ChartReader&>(fixed);
     return Compute(inputs, sink, charts, report);
 }
@@ -142,7 +115,8 @@ void BM_ComputeWithoutReport(benchmark::State& state) {
         return;
     }
     Shared();
-    NoReport none;
+    // Takes the report calls and writes nothing: the calculation's share alone.
+    test::NullReport none;
     for (auto _ : state) benchmark::DoNotOptimize(ComputeOnce(none));
 }
 BENCHMARK(BM_ComputeWithoutReport)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Compute.h"
+#include "NullCalculation.h"
 #include "EmpiricalGraph.h"
 #include "Installation.h"
 #include "Services.h"
@@ -67,34 +68,7 @@ private:
     int marked_ = -1;
 };
 
-class NoSink : public ResultSink {
-public:
-    void SetResultText(const std::string&, const std::string&) override {}
-    void SetProblemText(const std::string&) override {}
-    void ResetResultColors() override {}
-    void Highlight(const std::string&) override {}
-    void ShowError(const std::string& message) override { error = message; }
-    void SetReportFileName(const std::string&) override {}
-    std::string error;
-};
 
-class NoReport : public ReportWriter {
-public:
-    std::string Begin() override { return "report.ps"; }
-    std::string Path() override { return "report.ps"; }
-    void End() override {}
-    void InputValues(const std::string&, const std::string&, const std::string&, double, double, double, double,
-                     double, double, double, const std::string&) override {}
-    void SlidingSpeed(double, double, double) override {}
-    void Clearance(double, double, double, double, double) override {}
-    void OilProperties(double, double, double, double, double) override {}
-    void Sommerfeld(double, double, double, double, double, double, double) override {}
-    void FilmThickness(const std::string&, const std::string&, double, double, double, double, double,
-                       double) override {}
-    void Friction(double, double, double, double, double) override {}
-    void OilFlow(double, double, double, double, double, double, double, double, double, double) override {}
-    void Warming(double, double, double, double, double, double, double, double, double) override {}
-};
 
 // The shipped installation as the program starts in it: services and charts
 // from the data folder.
@@ -114,8 +88,8 @@ protected:
     }
     ComputeResult Run(const std::string& file) {
         ExampleInput input(file);
-        NoSink sink;
-        NoReport report;
+        test::NullSink sink;
+        test::NullReport report;
         ComputeResult result = Compute(input, sink, GlobalCharts(), report);
         std::ostringstream trace;
         for (const char* q : {"psi", "psi_m", "So", "l_d", "lambda", "h_min", "f_psi", "q_z", "q_p", "P", "Q_c", "dt", "t", "t_c"})
