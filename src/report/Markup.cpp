@@ -83,8 +83,12 @@ private:
             PsWriteLine("/" + name + " glyphshow");
             return;
         }
-        PsWriteLine("currentfont /" + name.substr(at + 1) + " findfont currentfontsize scalefont setfont");
-        PsWriteLine("/" + name.substr(0, at) + " glyphshow setfont");
+        std::string select = "currentfont /";
+        select.append(name, at + 1).append(" findfont currentfontsize scalefont setfont");
+        PsWriteLine(select);
+        std::string show = "/";
+        show.append(name, 0, at).append(" glyphshow setfont");
+        PsWriteLine(show);
     }
 
     void Script(const std::string& run, const char* command) {
