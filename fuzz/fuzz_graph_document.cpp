@@ -34,12 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         graph.LoadFromFile(path);
     } catch (const Error& e) {
-        const std::string what = e.what();
-        // Known and left to the chart code: an axis fit that fails while the
-        // document loads is raised without the file's name.
-        const bool knownFitFault = what.find(".Fit(): arithmetic fault") != std::string::npos;
-        fuzz::Check(knownFitFault || what.find(path) != std::string::npos,
-                    "a load error does not name the file: " + what);
+        fuzz::Check(std::string(e.what()).find(path) != std::string::npos,
+                    std::string("a load error does not name the file: ") + e.what());
     }
     const std::int32_t w = graph.Width(), h = graph.Height();
     (void)graph.Pixel(0, 0);
