@@ -162,7 +162,8 @@ bool TConfiguration::Save(const std::string& fileName, std::string* errorMessage
             if (IsComment(current)) continue;
             const auto eq = current.find('=');
             if (eq != std::string::npos && EqualsNoCase(Trim(current.substr(0, eq)), keys_[k])) {
-                ini.lines[i] = line;
+                // A line that already holds the value stays as written.
+                if (Trim(current.substr(eq + 1)) != GetValue(keys_[k])) ini.lines[i] = line;
                 replaced = true;
             }
         }

@@ -31,6 +31,8 @@ TEST(SettingsRegression, UntouchedLinesKeepTheirBytes) {
         {"stray carriage returns", "y\n|x\n\r\r", "y\n|x\n\r\r\n\n[tarvisco]\nReportDir=r\n"},
         {"a line feed line in a CR LF file", "[a]\r\nk=v\n[tarvisco]\r\nLanguage=cs\r\n",
          "[a]\r\nk=v\n[tarvisco]\r\nLanguage=cs\r\nReportDir=r\r\n"},
+        {"a carriage return inside a value", "[tarvisco]\nx=a\r \nLanguage = cs\n",
+         "[tarvisco]\nx=a\r \nLanguage = cs\nReportDir=r\n"},
         {"byte order mark", "\xEF\xBB\xBF[tarvisco]\nReportDir=old\n", "\xEF\xBB\xBF[tarvisco]\nReportDir=r\n"},
     };
     for (const auto& c : cases) {
