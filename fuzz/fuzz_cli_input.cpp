@@ -6,21 +6,12 @@
 #include "CliInput.h"
 #include "Error.h"
 #include "FuzzSupport.h"
+#include "NullCalculation.h"
 #include "Services.h"
 
 using namespace tarvisco;
 
 namespace {
-
-class Sink : public ResultSink {
-public:
-    void SetResultText(const std::string&, const std::string&) override {}
-    void SetProblemText(const std::string&) override {}
-    void ResetResultColors() override {}
-    void Highlight(const std::string&) override {}
-    void ShowError(const std::string&) override {}
-    void SetReportFileName(const std::string&) override {}
-};
 
 // Curves named like the charts' l/d ratios; each chart answers one reading.
 class Charts : public ChartReader {
@@ -34,24 +25,6 @@ public:
     Reading ReadArgument(Chart, const std::string&, double y) override {
         return {y > 0 ? 0.5 : 0.9, ReadingStatus::Ok};
     }
-};
-
-class NoReport : public ReportWriter {
-public:
-    std::string Begin() override { return "report.ps"; }
-    std::string Path() override { return "report.ps"; }
-    void End() override {}
-    void InputValues(const std::string&, const std::string&, const std::string&, double, double, double, double,
-                     double, double, double, const std::string&) override {}
-    void SlidingSpeed(double, double, double) override {}
-    void Clearance(double, double, double, double, double) override {}
-    void OilProperties(double, double, double, double, double) override {}
-    void Sommerfeld(double, double, double, double, double, double, double) override {}
-    void FilmThickness(const std::string&, const std::string&, double, double, double, double, double,
-                       double) override {}
-    void Friction(double, double, double, double, double) override {}
-    void OilFlow(double, double, double, double, double, double, double, double, double, double) override {}
-    void Warming(double, double, double, double, double, double, double, double, double) override {}
 };
 
 } // namespace
@@ -73,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     cli::IniInputSource source(values);
     source.ConvertRevPerMin();
-    Sink sink;
+    test::NullSink sink;
     Charts charts;
-    NoReport report;
+    test::NullReport report;
     try {
         const ComputeResult result = Compute(source, sink, charts, report);
         if (result.stop == StopKind::InputRejected)

@@ -10,8 +10,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   ghostscript
 )
-# Desktop start without a display needs a virtual one.
-if [ "${1:-}" = "--desktop" ]; then packages+=(xvfb xauth); fi
+case "${1:-}" in
+  # Desktop start without a display needs a virtual one.
+  --desktop) packages+=(xvfb xauth) ;;
+  # The fuzz targets are built with clang and its sanitizer runtime.
+  --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -27,7 +27,7 @@ done
 [ ${#targets[@]} -eq 0 ] && targets=(graph_document data_document dictionary settings number tolerance_zone markup
                                      cli_input)
 
-command -v clang++ >/dev/null || { echo "clang++ is needed (apt-get install clang)" >&2; exit 2; }
+bash "$root/scripts/deps.sh" --fuzz
 flock /tmp/tarvisco-build.lock cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 flock /tmp/tarvisco-build.lock nice -n 10 cmake --build "$build" -j2
 
