@@ -163,10 +163,10 @@ ValueAxis linearAxis(double low, double high, double majorStep, double minorStep
 
 } // namespace
 
-std::vector<ChartSpec> chartSpecs() {
-    std::vector<ChartSpec> specs;
+std::vector<ChartLayout> chartLayouts() {
+    std::vector<ChartLayout> layouts;
     {
-        ChartSpec s;
+        ChartLayout s;
         s.fileName = "bk466-fig7_3.egg";
         s.graphName = "Sommerfeld number So over relative eccentricity";
         s.title = QStringLiteral("Sommerfeld number So over relative eccentricity \u03BB");
@@ -174,10 +174,10 @@ std::vector<ChartSpec> chartSpecs() {
         s.field = &TablePoint::sommerfeld;
         s.vertical = logAxis(0.001, 100, 1, 180, QStringLiteral("Sommerfeld number So"));
         s.scan = Scan::Rows;
-        specs.push_back(s);
+        layouts.push_back(s);
     }
     {
-        ChartSpec s;
+        ChartLayout s;
         s.fileName = "bk467-fig7_4.egg";
         s.graphName = "Friction characteristic f/psi over relative eccentricity";
         s.title = QStringLiteral("Friction characteristic f/\u03C8 over relative eccentricity \u03BB");
@@ -186,42 +186,42 @@ std::vector<ChartSpec> chartSpecs() {
         s.vertical = logAxis(0.2, 2000, 1, 250, QStringLiteral("friction characteristic f/\u03C8"));
         // f/psi falls like 1/lambda at small lambda: fine columns keep the reading within 1 %
         s.lambdaPixels = 2000;
-        specs.push_back(s);
+        layouts.push_back(s);
     }
     {
-        ChartSpec s;
+        ChartLayout s;
         s.fileName = "bk467-fig7_5.egg";
         s.graphName = "Side flow number q_z over relative eccentricity";
         s.title = QStringLiteral("Flow number q_z of the side leakage over relative eccentricity \u03BB");
         s.subtitle = QStringLiteral("Q_z = q_z\u00B7r\u00B3\u00B7\u03C8\u00B7\u03C9; flow out of both rims caused by the hydrodynamic pressure");
         s.field = &TablePoint::sideFlow;
         s.vertical = linearAxis(0, 2, 0.2, 0.1, 450, QStringLiteral("flow number q_z"));
-        specs.push_back(s);
+        layouts.push_back(s);
     }
     {
-        ChartSpec s;
+        ChartLayout s;
         s.fileName = "bk468-fig7_6.egg";
         s.graphName = "Pressure flow number q_p, oil hole opposite the load";
         s.title = QStringLiteral("Pressure flow number q_p of an oil hole over relative eccentricity \u03BB");
         s.subtitle = QStringLiteral("Q_p = q_p\u00B7r\u00B3\u00B7\u03C8\u00B3\u00B7p\u2080/\u03B7; one hole of diameter 0.1\u00B7d, centred opposite the load");
         s.field = &TablePoint::holeFlow;
         s.vertical = logAxis(0.1, 10, 1, 450, QStringLiteral("pressure flow number q_p"));
-        specs.push_back(s);
+        layouts.push_back(s);
     }
     {
-        ChartSpec s;
+        ChartLayout s;
         s.fileName = "bk468-fig7_7.egg";
         s.graphName = "Pressure flow number q_p, axial groove opposite the load";
         s.title = QStringLiteral("Pressure flow number q_p of an axial groove over relative eccentricity \u03BB");
         s.subtitle = QStringLiteral("Q_p = q_p\u00B7r\u00B3\u00B7\u03C8\u00B3\u00B7p\u2080/\u03B7; one groove 0.1\u00B7d wide and 0.7\u00B7l long, centred opposite the load");
         s.field = &TablePoint::grooveFlow;
         s.vertical = logAxis(0.4, 10, 1, 600, QStringLiteral("pressure flow number q_p"));
-        specs.push_back(s);
+        layouts.push_back(s);
     }
-    return specs;
+    return layouts;
 }
 
-ChartGeometry::ChartGeometry(const ChartSpec& spec) : axis_(spec.vertical), lambdaPixels_(spec.lambdaPixels) {
+ChartGeometry::ChartGeometry(const ChartLayout& layout) : axis_(layout.vertical), lambdaPixels_(layout.lambdaPixels) {
     left_ = marginLeft;
     right_ = left_ + lambdaPixels_;
     width_ = right_ + marginRight;
@@ -244,16 +244,16 @@ double ChartGeometry::valueAt(double row) const {
                              : axis_.anchor + (anchorRow_ - row) / axis_.pixelsPerUnit;
 }
 
-DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curves) {
-    const ChartGeometry g(spec);
+DrawnChart drawChart(const ChartLayout& layout, const std::vector<CurveTable>& curves) {
+    const ChartGeometry g(layout);
     DrawnChart out;
-    out.verticalLogarithmic = spec.vertical.logarithmic;
+    out.verticalLogarithmic = layout.vertical.logarithmic;
     out.image = QImage(g.width(), g.height(), QImage::Format_RGB32);
     out.image.fill(Qt::white);
 
     // markers: every labelled grid line, on exact pixels
     for (int k = 0; k <= 10; ++k) out.markers.push_back({static_cast<int>(g.column(k / 10.0) + 0.5), g.bottom(), true, k / 10.0});
-    for (double v : spec.vertical.major) {
+    for (double v : layout.vertical.major) {
         const double r = g.row(v);
         if (std::abs(r - std::round(r)) > 1e-6) throw std::logic_error("major grid line off the pixel grid");
         out.markers.push_back({g.left(), static_cast<int>(std::lround(r)), false, v});
@@ -264,7 +264,7 @@ DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curve
         const auto colour = curveColours().find(c.name);
         if (colour == curveColours().end()) throw std::invalid_argument("no colour for curve " + c.name);
         out.components.push_back({c.name, colour->second});
-        f.push_back(smoothCurve(c, spec.field, spec.vertical.logarithmic));
+        f.push_back(smoothCurve(c, layout.field, layout.vertical.logarithmic));
     }
 
     {
@@ -276,9 +276,9 @@ DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curve
         auto vline = [&](int x, QColor c) { p.setPen(c); p.drawLine(x, g.top(), x, g.bottom()); };
         for (int k = 0; k <= 20; ++k)
             if (k % 2) vline(static_cast<int>(std::lround(g.column(k / 20.0))), minorGrid);
-        for (double v : spec.vertical.minor) hline(static_cast<int>(std::lround(g.row(v))), minorGrid);
+        for (double v : layout.vertical.minor) hline(static_cast<int>(std::lround(g.row(v))), minorGrid);
         for (int k = 0; k <= 10; ++k) vline(static_cast<int>(std::lround(g.column(k / 10.0))), majorGrid);
-        for (double v : spec.vertical.major) hline(static_cast<int>(std::lround(g.row(v))), majorGrid);
+        for (double v : layout.vertical.major) hline(static_cast<int>(std::lround(g.row(v))), majorGrid);
         p.setPen(ink);
         p.drawRect(g.left(), g.top(), g.right() - g.left(), g.bottom() - g.top());
 
@@ -288,22 +288,22 @@ DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curve
             p.drawLine(x, g.bottom(), x, g.bottom() + 5);
             p.drawText(QRect(x - 30, g.bottom() + 8, 60, 18), Qt::AlignHCenter | Qt::AlignTop, numberText(k / 10.0));
         }
-        for (double v : spec.vertical.major) {
+        for (double v : layout.vertical.major) {
             const int y = static_cast<int>(std::lround(g.row(v)));
             p.drawLine(g.left() - 5, y, g.left(), y);
             p.drawText(QRect(g.left() - 70, y - 9, 62, 18), Qt::AlignRight | Qt::AlignVCenter, numberText(v));
         }
-        if (spec.vertical.logarithmic) {
+        if (layout.vertical.logarithmic) {
             p.setFont(chartFont(12));
-            for (double v : spec.vertical.minor) {
+            for (double v : layout.vertical.minor) {
                 const double mantissa = v / std::pow(10.0, std::floor(std::log10(v) + 1e-9));
                 if (std::abs(mantissa - 2) > 1e-6 && std::abs(mantissa - 5) > 1e-6) continue;
                 const int y = static_cast<int>(std::lround(g.row(v)));
                 p.drawText(QRect(g.left() - 70, y - 8, 62, 16), Qt::AlignRight | Qt::AlignVCenter, numberText(v));
             }
         }
-        for (double v : {spec.vertical.low, spec.vertical.high}) {
-            if (std::find(spec.vertical.major.begin(), spec.vertical.major.end(), v) != spec.vertical.major.end()) continue;
+        for (double v : {layout.vertical.low, layout.vertical.high}) {
+            if (std::find(layout.vertical.major.begin(), layout.vertical.major.end(), v) != layout.vertical.major.end()) continue;
             p.setFont(chartFont(12));
             const int y = static_cast<int>(std::lround(g.row(v)));
             p.drawText(QRect(g.left() - 70, y - 8, 62, 16), Qt::AlignRight | Qt::AlignVCenter, numberText(v));
@@ -314,12 +314,12 @@ DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curve
         p.save();
         p.translate(20, (g.top() + g.bottom()) / 2);
         p.rotate(-90);
-        p.drawText(QRect(-300, -2, 600, 22), Qt::AlignHCenter | Qt::AlignTop, spec.vertical.title);
+        p.drawText(QRect(-300, -2, 600, 22), Qt::AlignHCenter | Qt::AlignTop, layout.vertical.title);
         p.restore();
         p.setFont(chartFont(17, true));
-        p.drawText(QRect(g.left(), 12, g.width() - g.left(), 26), Qt::AlignLeft | Qt::AlignVCenter, spec.title);
+        p.drawText(QRect(g.left(), 12, g.width() - g.left(), 26), Qt::AlignLeft | Qt::AlignVCenter, layout.title);
         p.setFont(chartFont(14));
-        p.drawText(QRect(g.left(), 40, g.width() - g.left(), 22), Qt::AlignLeft | Qt::AlignVCenter, spec.subtitle);
+        p.drawText(QRect(g.left(), 40, g.width() - g.left(), 22), Qt::AlignLeft | Qt::AlignVCenter, layout.subtitle);
 
         // legend
         p.setFont(chartFont(15, true));
@@ -355,13 +355,13 @@ DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curve
         for (const Run& r : runs) {
             const QRgb rgb = 0xFF000000u | out.components[r.curve].rgb;
             for (int q = r.first; q <= r.last; ++q) {
-                const int x = spec.scan == Scan::Columns ? line : q;
-                const int y = spec.scan == Scan::Columns ? q : line;
+                const int x = layout.scan == Scan::Columns ? line : q;
+                const int y = layout.scan == Scan::Columns ? q : line;
                 if (x >= 0 && y >= 0 && x < out.image.width() && y < out.image.height()) out.image.setPixel(x, y, rgb);
             }
         }
     };
-    if (spec.scan == Scan::Columns) {
+    if (layout.scan == Scan::Columns) {
         // one column more at each end: an argument a hair outside the range still meets the curve's end
         const int c0 = static_cast<int>(std::lround(g.column(lambdaMin))) - 1;
         const int c1 = static_cast<int>(std::lround(g.column(lambdaMax))) + 1;
@@ -396,13 +396,13 @@ DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curve
     return out;
 }
 
-double readChart(const ChartSpec& spec, const DrawnChart& chart, const std::string& curve, double argument) {
-    const ChartGeometry g(spec);
+double readChart(const ChartLayout& layout, const DrawnChart& chart, const std::string& curve, double argument) {
+    const ChartGeometry g(layout);
     const auto it = std::find_if(chart.components.begin(), chart.components.end(), [&](const Component& c) { return c.name == curve; });
     if (it == chart.components.end()) throw std::invalid_argument("no curve " + curve);
     const QRgb rgb = 0xFF000000u | it->rgb;
     const QImage& img = chart.image;
-    if (spec.scan == Scan::Columns) {
+    if (layout.scan == Scan::Columns) {
         const int c = static_cast<int>(std::nearbyint(g.column(argument)));
         if (c < 0 || c >= img.width()) return 0;
         int b = img.height() - 1;

@@ -27,7 +27,7 @@ struct ValueAxis {
 
 enum class Scan { Columns, Rows };
 
-struct ChartSpec {
+struct ChartLayout {
     std::string fileName;  // document in the installation folder
     std::string graphName; // name attribute of the document
     QString title;
@@ -39,7 +39,7 @@ struct ChartSpec {
 };
 
 // The five charts of the installation, in loading order.
-std::vector<ChartSpec> chartSpecs();
+std::vector<ChartLayout> chartLayouts();
 
 struct Marker {
     int x = 0, y = 0;
@@ -62,7 +62,7 @@ struct DrawnChart {
 // Geometry shared by drawing and reading back.
 class ChartGeometry {
 public:
-    explicit ChartGeometry(const ChartSpec& spec);
+    explicit ChartGeometry(const ChartLayout& layout);
     double column(double lambda) const;
     double lambdaAt(double column) const;
     double row(double value) const;
@@ -81,11 +81,11 @@ private:
     double anchorRow_;
 };
 
-DrawnChart drawChart(const ChartSpec& spec, const std::vector<CurveTable>& curves);
+DrawnChart drawChart(const ChartLayout& layout, const std::vector<CurveTable>& curves);
 
 // Reads a drawn chart the way the calculation does (nearest column or row,
 // first run from the bottom or from the left, run midpoint); -inf when the
 // curve does not cross the line.
-double readChart(const ChartSpec& spec, const DrawnChart& chart, const std::string& curve, double argument);
+double readChart(const ChartLayout& layout, const DrawnChart& chart, const std::string& curve, double argument);
 
 } // namespace chartgen

@@ -79,21 +79,21 @@ bool loadCache(const std::string& path, std::vector<CurveTable>& drawing, std::v
 
 // Reads every curve back at the check points: the same acceptance as the
 // loader test, so a bad picture never gets written.
-bool verify(const ChartSpec& spec, const DrawnChart& chart, const std::vector<CurveTable>& check) {
+bool verify(const ChartLayout& layout, const DrawnChart& chart, const std::vector<CurveTable>& check) {
     double worst = 0;
     std::string where;
     bool ok = true;
     for (const CurveTable& c : check) {
         for (const TablePoint& p : c.points) {
-            const double truth = p.*spec.field;
+            const double truth = p.*layout.field;
             double error = 0;
-            if (spec.scan == Scan::Rows) {
-                const double lambda = readChart(spec, chart, c.name, truth);
+            if (layout.scan == Scan::Rows) {
+                const double lambda = readChart(layout, chart, c.name, truth);
                 error = std::abs(lambda - p.lambda) / 0.005; // 0.5 % of the lambda span
             } else {
-                const double value = readChart(spec, chart, c.name, p.lambda);
-                error = spec.vertical.logarithmic ? std::abs(value / truth - 1) / 0.01
-                                                  : std::abs(value - truth) / (0.005 * (spec.vertical.high - spec.vertical.low));
+                const double value = readChart(layout, chart, c.name, p.lambda);
+                error = layout.vertical.logarithmic ? std::abs(value / truth - 1) / 0.01
+                                                  : std::abs(value - truth) / (0.005 * (layout.vertical.high - layout.vertical.low));
             }
             if (!std::isfinite(error)) error = 1e9;
             if (error > worst) {
@@ -103,7 +103,7 @@ bool verify(const ChartSpec& spec, const DrawnChart& chart, const std::vector<Cu
             ok = ok && error <= 1.0;
         }
     }
-    std::fprintf(stderr, "%s: worst reading uses %.0f %% of the tolerance (%s)\n", spec.fileName.c_str(), 100 * worst, where.c_str());
+    std::fprintf(stderr, "%s: worst reading uses %.0f %% of the tolerance (%s)\n", layout.fileName.c_str(), 100 * worst, where.c_str());
     return ok;
 }
 
@@ -118,16 +118,16 @@ int generate(const Options& o) {
     }
     if (!o.tablePath.empty() && !writeFile(o.tablePath, toCsv(check))) return 1;
     bool ok = true;
-    for (const ChartSpec& spec : chartSpecs()) {
-        const DrawnChart chart = drawChart(spec, drawing);
-        if (!verify(spec, chart, check)) {
-            std::fprintf(stderr, "%s: readings out of tolerance, document not written\n", spec.fileName.c_str());
+    for (const ChartLayout& layout : chartLayouts()) {
+        const DrawnChart chart = drawChart(layout, drawing);
+        if (!verify(layout, chart, check)) {
+            std::fprintf(stderr, "%s: readings out of tolerance, document not written\n", layout.fileName.c_str());
             ok = false;
-        } else if (!writeFile(o.dataDir + "/" + spec.fileName, chartDocument(spec.graphName, chart))) {
-            std::fprintf(stderr, "cannot write %s\n", spec.fileName.c_str());
+        } else if (!writeFile(o.dataDir + "/" + layout.fileName, chartDocument(layout.graphName, chart))) {
+            std::fprintf(stderr, "cannot write %s\n", layout.fileName.c_str());
             return 1;
         }
-        const std::string stem = spec.fileName.substr(0, spec.fileName.find('.'));
+        const std::string stem = layout.fileName.substr(0, layout.fileName.find('.'));
         if (!o.fullPreviewDir.empty()) chart.image.save(QString::fromStdString(o.fullPreviewDir + "/" + stem + ".png"));
         if (!o.previewDir.empty())
             chart.image.scaledToWidth(std::min(chart.image.width(), 1000), Qt::SmoothTransformation)
