@@ -185,9 +185,11 @@ private:
 
     std::string TextOf(const char* component) { return source_.Text(component).value_or(std::string()); }
 
-    double Ranged(const char* component) {
+    // Reads a numeric input and keeps it under its quantity name as soon as it is read.
+    double Ranged(const char* component, const char* quantity) {
         const RangedValue ranged = GetRangedValue(source_, component, true);
         if (!ranged.value) throw Rejected{component, ranged.rangeMalformed};
+        Keep(quantity, *ranged.value);
         return *ranged.value;
     }
 
@@ -220,10 +222,8 @@ private:
         using namespace controls;
 
         // The inputs, in the window's reading order; the first failure ends everything.
-        const double d = Ranged(ShaftDiameterEdit);
-        Keep("d", d);
-        double l = Ranged(BearingLengthEdit);
-        Keep("l", l);
+        const double d = Ranged(ShaftDiameterEdit, "d");
+        double l = Ranged(BearingLengthEdit, "l");
         const std::string raH = TextOf(ShaftRoughnessCombo);
         const auto RzH = GetRoughness(raH);
         if (!RzH) RejectCombo(ShaftRoughnessCombo);
@@ -241,26 +241,18 @@ private:
         Keep("ei", shaft->lower);
         Keep("es", shaft->upper);
         double EI = hole->lower, ES = hole->upper, ei = shaft->lower, es = shaft->upper;
-        const double F = Ranged(ExtLoadEdit);
-        Keep("F", F);
-        const double omega = Ranged(RevolutionsEdit);
-        Keep("omega", omega);
+        const double F = Ranged(ExtLoadEdit, "F");
+        const double omega = Ranged(RevolutionsEdit, "omega");
         Keep("n", RadPerSecToRevPerMin(omega));
         const std::string lubricationMean = TextOf(LubricationMeanCombo);
         const auto identifier = GetLubricationMean(lubricationMean);
         if (!identifier) RejectCombo(LubricationMeanCombo);
-        const double p0 = Ranged(InputPressureEdit);
-        Keep("p0", p0);
-        const double t0 = Ranged(InputTemperatureEdit);
-        Keep("t0", t0);
-        const double t = Ranged(ExpectedOutputTemperatureEdit);
-        Keep("t", t);
-        const double nu = Ranged(ViscosityEdit);
-        Keep("nu", nu);
-        const double rhoOil = Ranged(DensityEdit);
-        Keep("rho_oil", rhoOil);
-        const double tOil = Ranged(OilTempEdit);
-        Keep("t_oil", tOil);
+        const double p0 = Ranged(InputPressureEdit, "p0");
+        const double t0 = Ranged(InputTemperatureEdit, "t0");
+        const double t = Ranged(ExpectedOutputTemperatureEdit, "t");
+        const double nu = Ranged(ViscosityEdit, "nu");
+        const double rhoOil = Ranged(DensityEdit, "rho_oil");
+        const double tOil = Ranged(OilTempEdit, "t_oil");
 
         // The report.
         std::string fileName;

@@ -23,15 +23,10 @@ protected:
         WriteFixtureData(folder, GetParam());
         fs::copy_file(dictionary, folder.Path() / "Tarvisco.lnx", fs::copy_options::overwrite_existing);
         StartServices();
-        MainForm = new TMainForm;
-        SettingsForm = new TSettingsForm(MainForm);
-        AboutForm = new TAboutForm(MainForm);
+        CreateWindows();
     }
     void TearDown() override {
-        delete MainForm;
-        MainForm = nullptr;
-        SettingsForm = nullptr;
-        AboutForm = nullptr;
+        DestroyWindows();
         StopServices();
     }
 

@@ -37,16 +37,11 @@ protected:
     void SetUp() override {
         Prepare();
         StartServices();
-        MainForm = new TMainForm;
-        SettingsForm = new TSettingsForm(MainForm);
-        AboutForm = new TAboutForm(MainForm);
+        CreateWindows();
         form = MainForm;
     }
     void TearDown() override {
-        delete MainForm;
-        MainForm = nullptr;
-        SettingsForm = nullptr;
-        AboutForm = nullptr;
+        DestroyWindows();
         FreeEmpiricalGraphs();
         StopServices();
     }

@@ -21,15 +21,10 @@ protected:
     void SetUp() override {
         WriteFixtureData(folder);
         StartServices();
-        MainForm = new TMainForm;
-        SettingsForm = new TSettingsForm(MainForm);
-        AboutForm = new TAboutForm(MainForm);
+        CreateWindows();
     }
     void TearDown() override {
-        delete MainForm;
-        MainForm = nullptr;
-        SettingsForm = nullptr;
-        AboutForm = nullptr;
+        DestroyWindows();
         StopServices();
     }
     ScopedFolder folder;

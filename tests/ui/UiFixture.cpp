@@ -1,5 +1,10 @@
 #include "UiFixture.h"
 
+#include "AboutForm.h"
+#include "Forms.h"
+#include "MainForm.h"
+#include "SettingsForm.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -10,6 +15,19 @@
 namespace tarvisco::test {
 
 namespace fs = std::filesystem;
+
+void CreateWindows() {
+    MainForm = new TMainForm;
+    SettingsForm = new TSettingsForm(MainForm);
+    AboutForm = new TAboutForm(MainForm);
+}
+
+void DestroyWindows() {
+    delete MainForm; // owns the settings and About windows
+    MainForm = nullptr;
+    SettingsForm = nullptr;
+    AboutForm = nullptr;
+}
 
 ScopedFolder::ScopedFolder() {
     std::random_device random;

@@ -25,6 +25,9 @@ private:
 
 // The small application data document and dictionary of these tests.
 void WriteFixtureData(const ScopedFolder& folder, const std::string& language = "english");
+// The main window with the settings and About windows it owns, as start-up creates them.
+void CreateWindows();
+void DestroyWindows();
 // Copies the shipped installation; false when its charts are not there yet.
 bool CopyShippedInstallation(const ScopedFolder& folder);
 
