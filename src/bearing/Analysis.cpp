@@ -277,29 +277,34 @@ std::optional<Transition> TransitionSpeed(const BearingInputs& inputs, double hN
     }
     if ((fa > 0) == (fb > 0)) return std::nullopt;
     if (a > b) std::swap(a, b), std::swap(fa, fb);
-    // Illinois on ln ω; the bracket keeps the sign change.
+    // Illinois on ln ω; the bracket keeps the sign change. ga, gb are the secant's
+    // (halved) weights, fa, fb the film's true distances from the limit.
     int side = 0;
-    Transition best{std::exp(std::abs(fa) < std::abs(fb) ? a : b), (std::abs(fa) < std::abs(fb) ? fa : fb) / hNeed_um};
-    for (int i = 0; i < 100; ++i) {
-        if (std::abs(best.closure) <= analysis::TransitionTolerance || b - a < 1e-12) break;
-        double x = (a * fb - b * fa) / (fb - fa);
-        if (!(x > a && x < b)) x = (a + b) / 2;
+    double ga = fa, gb = fb;
+    const auto closure = [&](double f) { return f / hNeed_um; };
+    for (int i = 0; i < 200 && b - a > 1e-13; ++i) {
+        // Every other step bisects: the charts' pixel steps make h_min a staircase,
+        // on which the secant alone can crawl.
+        double x = (a * gb - b * ga) / (gb - ga);
+        if (i % 2 == 1 || !(x > a && x < b)) x = (a + b) / 2;
         const auto fx = f(x);
         if (!fx) return std::nullopt;
-        if (std::abs(*fx) / hNeed_um < std::abs(best.closure)) best = {std::exp(x), *fx / hNeed_um};
+        if (std::abs(closure(*fx)) <= analysis::TransitionTolerance) return Transition{std::exp(x), closure(*fx)};
         if ((*fx > 0) == (fa > 0)) {
             a = x;
-            fa = *fx;
-            if (side == 1) fb /= 2;
+            fa = ga = *fx;
+            if (side == 1) gb /= 2;
             side = 1;
         } else {
             b = x;
-            fb = *fx;
-            if (side == -1) fa /= 2;
+            fb = gb = *fx;
+            if (side == -1) ga /= 2;
             side = -1;
         }
     }
-    return best;
+    // The film steps across its limit here, as sharply as the charts can tell:
+    // the side nearer to it.
+    return std::abs(fa) <= std::abs(fb) ? Transition{std::exp(a), closure(fa)} : Transition{std::exp(b), closure(fb)};
 }
 
 OperatingAnalysis Analyse(const BearingInputs& inputs, const BearingMaterial& material, const OperatingData& data,

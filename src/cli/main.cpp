@@ -141,6 +141,7 @@ nlohmann::ordered_json AnalysisJson(const OperatingAnalysis& a) {
         {"omega_transition", l.transitionFound ? Number(l.omegaTransition_rad_s) : nullptr},
         {"speed_ratio", l.transitionFound ? Number(l.speedRatio) : nullptr},
         {"transition_case", l.transitionFound ? nlohmann::ordered_json(CaseName(l.transitionCase)) : nullptr},
+        {"transition_closure", l.transitionFound ? Number(l.transitionClosure) : nullptr},
     };
     nlohmann::ordered_json fits = nlohmann::ordered_json::array();
     for (const FitSuggestion& fit : a.fits)
