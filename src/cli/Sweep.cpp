@@ -411,7 +411,11 @@ std::vector<std::string> Sweep::ColumnNames() const {
     return names;
 }
 
-std::unique_ptr<Sweep::Worker> Sweep::MakeWorker() const { return std::make_unique<Worker>(impl_->base); }
+void Sweep::WorkerDeleter::operator()(Worker* worker) const { delete worker; }
+
+std::unique_ptr<Sweep::Worker, Sweep::WorkerDeleter> Sweep::MakeWorker() const {
+    return std::unique_ptr<Worker, WorkerDeleter>(new Worker(impl_->base));
+}
 
 bool Sweep::Direct(std::size_t index) const {
     std::vector<const AxisValue*> at;

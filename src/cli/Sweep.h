@@ -93,7 +93,10 @@ public:
 
     // One worker's state; a thread makes its own.
     class Worker;
-    std::unique_ptr<Worker> MakeWorker() const;
+    struct WorkerDeleter {
+        void operator()(Worker* worker) const;
+    };
+    std::unique_ptr<Worker, WorkerDeleter> MakeWorker() const;
     // The row of one point (without line end) appended to line.
     void Row(std::size_t index, Worker& worker, std::string& line) const;
     // Whether the point can take the fast way (for tests of the engine itself).

@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Compute.h"
+#include "EmpiricalGraph.h"
+#include "InstallationContext.h"
 #include "Sweep.h"
 #include "TempDir.h"
 
@@ -198,7 +200,7 @@ TEST_F(StudiesTest, SetOverridesTheFileAndNoReportWritesNone) {
 // whose speed the reading rejects.
 TEST_F(StudiesTest, SweepRowsAreSingleRunsInGridOrder) {
     const CalcRun run =
-        Calc("--sweep n=0.5:3000:4 --sweep F=5000:20000:2 --sweep t=60:70:2 --csv study.csv inst/example.ini");
+        Calc("--sweep n=0.5:3000:4 --sweep F=300:20000:2 --sweep t=60:70:2 --csv study.csv inst/example.ini");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out.empty());
     EXPECT_TRUE(fs::is_empty(install / "reports"));
@@ -211,7 +213,7 @@ TEST_F(StudiesTest, SweepRowsAreSingleRunsInGridOrder) {
     const std::vector<double> speeds = cli::ParseSweepAxis("n=0.5:3000:4").values;
     for (std::size_t i = 0; i < csv.rows.size(); ++i) {
         EXPECT_EQ(csv.rows[i].at("sweep.n"), cli::NumberText(speeds[i / 4])) << i;
-        EXPECT_EQ(csv.rows[i].at("sweep.F"), i / 2 % 2 ? "20000" : "5000") << i;
+        EXPECT_EQ(csv.rows[i].at("sweep.F"), i / 2 % 2 ? "20000" : "300") << i;
         EXPECT_EQ(csv.rows[i].at("sweep.t"), i % 2 ? "70" : "60") << i;
     }
     EXPECT_EQ(csv.rows[0].at("stop"), "input_rejected"); // below the speed range
@@ -231,6 +233,25 @@ TEST_F(StudiesTest, SweepWithTheOperatingTemperatureIsTheSingleRun) {
     for (const auto& row : csv.rows) ExpectRowIsASingleRun(row, "--operating-temperature");
 }
 
+// Inputs from which the reading derives others: the diameter picks the fit's
+// deviations of its gauge interval (50 mm is a boundary), the second viscosity
+// point changes the oil's line, the speed in 1/min becomes rad/s.
+TEST_F(StudiesTest, DerivedInputsFollowEverySweptValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--sweep d=49:51:3", ""},
+        {"--sweep nu2=4e-6:9e-6:2 --sweep t2=90:110:2", "--operating-temperature"},
+        {"--sweep n=700:800:2:log", ""},
+    };
+    for (const auto& [sweep, options] : cases) {
+        SCOPED_TRACE(sweep);
+        const CalcRun run = Calc(std::string(options) + " " + sweep + " inst/example.ini");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Csv csv = ParseCsv(run.out);
+        EXPECT_FALSE(csv.rows.empty());
+        for (const auto& row : csv.rows) ExpectRowIsASingleRun(row, options);
+    }
+}
+
 // Threads change nothing but the time: the same bytes, over several blocks.
 TEST_F(StudiesTest, ThreadsWriteTheSameRows) {
     const std::string sweep = "--sweep n=100:3000:40 --sweep F=2000:30000:25 --sweep d=40:80:2 inst/example.ini";
@@ -240,6 +261,19 @@ TEST_F(StudiesTest, ThreadsWriteTheSameRows) {
     ASSERT_EQ(two.status, 0) << two.err;
     EXPECT_EQ(ParseCsv(one.out).rows.size(), 2000u);
     EXPECT_TRUE(one.out == ReadAll(dir.path() / "two.csv"));
+}
+
+// Points whose values the reading accepts take the direct way; only the rejected go the whole reading path.
+TEST(Sweep, AcceptedPointsTakeTheDirectWay) {
+    OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
+    ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
+    cli::SweepRequest request;
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    request.axes = {cli::ParseSweepAxis("n=0.5:3000:4"), cli::ParseSweepAxis("d=0.5:60:2")};
+    const cli::Sweep sweep(std::move(request), opened.context);
+    ASSERT_EQ(sweep.PointCount(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(sweep.Direct(i), i >= 2 && i % 2 == 1) << i;
+    FreeEmpiricalGraphs();
 }
 
 TEST(SweepAxis, ValuesRunFromEndToEnd) {
