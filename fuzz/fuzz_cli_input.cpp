@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz::WriteFile("input.ini", {reinterpret_cast<const char*>(data), size});
     std::map<std::string, std::string> values;
     try {
-        values = cli::ReadInputFile(path);
+        values = cli::ReadInputFile(path).Texts();
     } catch (const Error& e) {
         fuzz::Check(std::string(e.what()).rfind(path, 0) == 0,
                     std::string("an input file error does not begin with the file: ") + e.what());

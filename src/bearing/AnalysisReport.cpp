@@ -6,6 +6,7 @@
 #include "Numbers.h"
 #include "PostScript.h"
 #include "Report.h"
+#include "Text.h"
 #include "Translation.h"
 
 namespace tarvisco {
@@ -137,14 +138,16 @@ private:
     void Verdicts() {
         const OperatingLimits& l = a_.limits;
         Title(T("REP:ANALYSIS_VERDICTS"));
-        const auto line = [&](const char* key, const Verdict& verdict) {
-            ReportLine(T(key) + ": " + Judged(verdict.met) + " (" + T("REP:ANALYSIS_GOVERNING") + ": " +
+        const auto line = [&](const char* key, const std::string& formula, const Verdict& verdict) {
+            ReportLine(T(key) + " " + formula + ": " + Judged(verdict.met) + " (" + T("REP:ANALYSIS_GOVERNING") + ": " +
                        CaseText(verdict.governing) + ")");
         };
         ReportLine(T("REP:ANALYSIS_SPECIFIC_LOAD") + ": " + Judged(l.loadOk));
-        line("REP:ANALYSIS_FILM_CHECK", l.film);
-        line("REP:ANALYSIS_TEMPERATURE_CHECK", l.temperature);
-        line("REP:ANALYSIS_LAMINAR_CHECK", l.laminar);
+        line("REP:ANALYSIS_FILM_CHECK", "h_min  \\greaterequal@Symbol  h_need ", l.film);
+        line("REP:ANALYSIS_TEMPERATURE_CHECK", "t \\lessequal@Symbol  T_lim ", l.temperature);
+        line("REP:ANALYSIS_LAMINAR_CHECK",
+             "Re \\lessequal@Symbol  " + WithDecimalSeparator("41.3", Sep()) + " \\divide  \\radical \\psi@Symbol ",
+             l.laminar);
         if (l.transitionFound)
             ReportLine(T("REP:ANALYSIS_TRANSITION") + ": \\omega@Symbol_tr  = " + F4(l.omegaTransition_rad_s) +
                        " rad \\periodcentered  s^-1  (n_tr  = " + F4(RadPerSecToRevPerMin(l.omegaTransition_rad_s)) +

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <exception>
+#include <iterator>
+#include <limits>
 #include <optional>
 
 namespace tarvisco {
@@ -79,15 +81,26 @@ const std::vector<std::string>& QuantityNames() {
     return names;
 }
 
-std::map<std::string, double> QuantitiesOf(const BearingInputs& inputs, const BearingSolution& solution, Stage upTo) {
-    std::map<std::string, double> values;
+void QuantityValues(const BearingInputs& inputs, const BearingSolution& solution, Stage upTo,
+                    std::span<double> values) {
+    std::size_t i = 0;
     for (const Quantity& quantity : Quantities) {
-        if (quantity.stage > upTo) continue;
-        double value = quantity.input ? inputs.*quantity.input : solution.*quantity.solution;
-        if (quantity.derived) value = quantity.derived(value);
-        // What a step did not reach stays unset.
-        if (!std::isnan(value)) values[quantity.name] = value;
+        double value = std::numeric_limits<double>::quiet_NaN();
+        if (quantity.stage <= upTo) {
+            value = quantity.input ? inputs.*quantity.input : solution.*quantity.solution;
+            if (quantity.derived) value = quantity.derived(value);
+        }
+        values[i++] = value;
     }
+}
+
+std::map<std::string, double> QuantitiesOf(const BearingInputs& inputs, const BearingSolution& solution, Stage upTo) {
+    double numbers[std::size(Quantities)];
+    QuantityValues(inputs, solution, upTo, numbers);
+    std::map<std::string, double> values;
+    for (std::size_t i = 0; i < std::size(Quantities); ++i)
+        // What a step did not reach stays unset.
+        if (!std::isnan(numbers[i])) values[Quantities[i].name] = numbers[i];
     return values;
 }
 

@@ -2,6 +2,7 @@
 // One calculation as the window and the command line run it: read the inputs,
 // solve the method, write the report, show the results.
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct ComputeResult {
 // The quantities of the inputs and of the solution up to a stage, by name.
 std::map<std::string, double> QuantitiesOf(const BearingInputs& inputs, const BearingSolution& solution,
                                            Stage upTo = Stage::Warming);
+// The same in the order of QuantityNames(), NaN for what was not reached; values
+// holds QuantityNames().size() numbers. No allocation, for many points.
+void QuantityValues(const BearingInputs& inputs, const BearingSolution& solution, Stage upTo, std::span<double> values);
 
 // One run of the design method on an installation. The sink receives
 // everything the window shows; the result carries the same for other callers.

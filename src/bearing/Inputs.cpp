@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Analysis.h"
 #include "Error.h"
 #include "Text.h"
 
@@ -161,6 +162,15 @@ std::optional<InputChoices> ListChoices(const std::string& component, const Inst
         if (!names) return std::nullopt;
         names->insert(names->begin(), installation.Text("Other"));
         return InputChoices{std::move(*names), marked + 1};
+    }
+    if (component == BearingMaterialCombo) {
+        // Shown in the installation's language; either name is read back.
+        const OperatingDataOutcome loaded = LoadOperatingData(installation);
+        if (!loaded.data) return std::nullopt;
+        InputChoices choices;
+        for (const BearingMaterial& material : loaded.data->materials) choices.names.push_back(material.shownName);
+        choices.selected = loaded.data->defaultMaterial;
+        return choices;
     }
     if (component == LubricationMeanCombo)
         names = data->QueryNames("/lubrication-means/lubrication-mean", "default", marked);

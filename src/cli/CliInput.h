@@ -1,24 +1,54 @@
 #pragma once
 // The command-line calculator's inputs: an INI file whose [input] keys are the
-// component names of the window's inputs, filled up the way the window fills
-// its lists and oil data.
+// window's input names or their short keys, overrides from the command line,
+// filled up the way the window fills its lists and oil data.
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "InputKeys.h"
 #include "Inputs.h"
 
 namespace tarvisco::cli {
 
-// The keys an input file may use, in the window's keyboard order.
+// The window's input names an input file may use, in the window's keyboard order.
 const std::vector<std::string>& InputKeys();
+
+// One input as given, and where: "in.ini:12" or "--set d=60".
+struct GivenInput {
+    std::string text;
+    std::string origin;
+    bool swept = false; // a --sweep axis: its text is only its first value
+};
+
+// The inputs of one layer (the file, or the command line), by window name.
+class GivenInputs {
+public:
+    // Raises Error naming both places when the input was given already, or when
+    // the speed is given both as omega and as n with different values (a swept
+    // speed never agrees with the other form); and for a name that is no input.
+    void Add(const std::string& name, std::string text, std::string origin, bool swept = false);
+
+    const std::map<std::string, GivenInput>& Values() const { return values_; }
+    std::map<std::string, std::string> Texts() const;
+    bool Has(const std::string& component) const { return values_.count(component) > 0; }
+
+private:
+    std::map<std::string, GivenInput> values_;
+};
 
 // The [input] section of an INI file: key = value lines, blanks around both
 // trimmed, ";" and "#" lines are comments. Raises Error with a short reason when
-// the file cannot be read, has no [input] section or names an unknown key.
-std::map<std::string, std::string> ReadInputFile(const std::filesystem::path& file);
+// the file cannot be read, has no [input] section, names an unknown key or
+// gives an input twice.
+GivenInputs ReadInputFile(const std::filesystem::path& file);
+
+// Raises Error when a list input names an entry its list does not have, e.g.
+// "unknown oil "ISO VG 47"; known: Other, ISO VG 10, ...". Lists the data
+// document does not hold are passed through as they are.
+void CheckListEntries(const GivenInputs& given, const Installation& installation);
 
 // An input source over the file's values. Lists without a value take the
 // record the window preselects; an oil of the data document named in (or
@@ -26,6 +56,12 @@ std::map<std::string, std::string> ReadInputFile(const std::filesystem::path& fi
 class IniInputSource : public InputSource {
 public:
     IniInputSource(std::map<std::string, std::string> values, const Installation& installation);
+
+    // Values from the command line over the file's, as the user would change
+    // the window: a new oil supplies its data; changing an oil datum of a listed
+    // oil makes it an oil of one's own (Other) that keeps the rest of the data;
+    // a speed replaces the file's speed in either unit.
+    void Override(const std::map<std::string, std::string>& values);
 
     // When only the speed in 1/min is given, converts it into RevolutionsEdit
     // as the window does on leaving that edit. A rejected speed is marked.

@@ -1,9 +1,13 @@
 // tarvisco-calc: one bearing calculation from an INI file of inputs, on the
 // installation's data, charts and settings, with or without JSON output.
+#include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,8 +16,10 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "Calculation.h"
 #include "CliInput.h"
 #include "Compute.h"
+#include "Sweep.h"
 #include "OperatingTemperature.h"
 #include "EmpiricalGraph.h"
 #include "Error.h"
@@ -25,6 +31,7 @@
 #include "OperatingPoint.h"
 #include "Analysis.h"
 #include "AnalysisReport.h"
+#include "AnalysisColumns.h"
 #include "Text.h"
 #include "Translation.h"
 
@@ -35,17 +42,8 @@ namespace {
 
 enum ExitCode { AllMet = 0, NotMet = 1, Stopped = 2 };
 
-// Collects what the window would show.
-class CollectingSink : public ResultSink {
-public:
-    std::vector<std::string> errors;
-    void SetResultText(const std::string&, const std::string&) override {}
-    void SetProblemText(const std::string&) override {}
-    void ResetResultColors() override {}
-    void Highlight(const std::string&) override {}
-    void ShowError(const std::string& message) override { errors.push_back(message); }
-    void SetReportFileName(const std::string&) override {}
-};
+// Inputs from the command line (--set, --sweep, list entries) that cannot be used.
+constexpr const char* InputGivenError = "ERR:INPUT_GIVEN";
 
 // Regional formats from the environment's locale. Only LC_NUMERIC goes back to
 // "C" so that PostScript operators and JSON keep their "." everywhere.
@@ -83,7 +81,88 @@ struct Outcome {
     std::optional<std::string> pdfPath;            // with --pdf: the PDF beside the report, once written
     std::optional<OperatingAnalysis> analysis;     // with --analyse, once the inputs were read
     std::optional<std::string> analysisError;      // why the analysis could not run
+    bool resultsShown = false;                     // the calculation got past its inputs (with or without report)
+    bool swept = false;                            // a sweep ran instead: its CSV is the output
 };
+
+// What the command line adds to the input file: overrides, a sweep, no report.
+struct Study {
+    std::vector<std::string> sets;   // --set KEY=VALUE
+    std::vector<std::string> sweeps; // --sweep KEY=FROM:TO:STEPS[:log]
+    bool noReport = false;
+    std::string csv; // --csv FILE; standard output when empty
+    int jobs = 1;
+};
+
+// The overrides and sweep axes of the command line, checked like the file's keys.
+struct GivenOnCommandLine {
+    cli::GivenInputs overrides; // --set values and each swept input (at its first value)
+    std::map<std::string, std::string> sets;
+    std::vector<cli::SweepAxis> axes;
+};
+
+GivenOnCommandLine ReadCommandLineInputs(const Study& study) {
+    GivenOnCommandLine given;
+    for (const std::string& set : study.sets) {
+        const auto equals = set.find('=');
+        if (equals == std::string::npos) throw Error("--set " + set + ": write KEY=VALUE");
+        given.overrides.Add(set.substr(0, equals), set.substr(equals + 1), "--set " + set);
+    }
+    given.sets = given.overrides.Texts();
+    for (const std::string& spec : study.sweeps) {
+        cli::SweepAxis axis = cli::ParseSweepAxis(spec);
+        given.overrides.Add(axis.key->component, cli::NumberText(axis.values.front()), axis.spec, true);
+        given.axes.push_back(std::move(axis));
+    }
+    return given;
+}
+
+// The progress of a sweep on standard error, once it has run for a second.
+class SweepProgress {
+public:
+    void operator()(std::size_t done, std::size_t total) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start_ < std::chrono::seconds(1) || (now - shown_ < std::chrono::milliseconds(200) && done < total))
+            return;
+        shown_ = now;
+        std::cerr << "\rsweep: " << done << " of " << total << " points (" << done * 100 / total << " %)" << std::flush;
+        printed_ = true;
+    }
+    ~SweepProgress() {
+        if (printed_) std::cerr << "\n";
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), shown_;
+    bool printed_ = false;
+};
+
+// Every point of the grid into the CSV; a message when it cannot be written.
+std::optional<std::string> RunSweep(const cli::GivenInputs& file, const GivenOnCommandLine& given, const Study& study,
+                                    bool operatingTemperature, const Installation& installation,
+                                    std::vector<std::shared_ptr<const cli::ColumnGroup>> extra = {}) {
+    cli::SweepRequest request;
+    request.file = file.Texts();
+    request.overrides = given.sets;
+    request.axes = given.axes;
+    request.operatingTemperature = operatingTemperature;
+    request.extra = std::move(extra);
+    cli::Sweep sweep(std::move(request), installation);
+    std::ofstream csv;
+    if (!study.csv.empty()) {
+        csv.open(study.csv, std::ios::binary | std::ios::trunc);
+        if (!csv) return study.csv + ": " + std::error_code(errno, std::generic_category()).message();
+    }
+    std::ostream& out = study.csv.empty() ? std::cout : csv;
+    {
+        SweepProgress progress;
+        sweep.Run(out, study.jobs, std::ref(progress));
+    }
+    out.flush();
+    if (!out)
+        return (study.csv.empty() ? std::string("standard output") : study.csv) + ": the CSV could not be written";
+    return std::nullopt;
+}
 
 struct Options {
     bool operatingTemperature = false;
@@ -209,7 +288,7 @@ void PrintAnalysisText(const OperatingAnalysis& a) {
 
 void PrintText(const Outcome& outcome, const Session& session) {
     const ComputeResult& r = outcome.result;
-    if (!r.reportFileName.empty()) {
+    if (outcome.resultsShown) {
         const std::pair<const char*, const char*> rows[] = {
             {"Relative Bearing Clearance", controls::RelBearingClearanceText},
             {"Hydrodynamic Lubrication Condition", controls::LubricationCondText},
@@ -339,7 +418,7 @@ void PrintJson(const Outcome& outcome, const Session& session, bool film = false
 
 Outcome Calculate(Session& session, const fs::path& input, const std::optional<fs::path>& dataDir,
                   const std::optional<fs::path>& reportDir, const std::optional<std::string>& language,
-                  RegionalFormats formats, const Options& options) {
+                  RegionalFormats formats, const Options& options, const Study& study) {
     const bool operatingTemperature = options.operatingTemperature;
     Outcome outcome;
     const auto stop = [&](const std::string& message) {
@@ -347,12 +426,19 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
         return outcome;
     };
 
-    std::map<std::string, std::string> values;
+    cli::GivenInputs values;
     std::optional<std::string> inputError;
     try {
         values = cli::ReadInputFile(input);
     } catch (const std::exception& error) {
         inputError = error.what();
+    }
+    GivenOnCommandLine given;
+    std::optional<std::string> givenError;
+    try {
+        given = ReadCommandLineInputs(study);
+    } catch (const std::exception& error) {
+        givenError = error.what();
     }
 
     if (dataDir && !fs::is_directory(*dataDir)) {
@@ -365,15 +451,24 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
     const Installation& installation = opened.context;
     // The input file's message is worded in the chosen language, so it waits for the dictionary.
     if (inputError) return stop(installation.Text(errors::InputFile) + ": " + *inputError);
+    if (givenError) return stop(installation.Text(InputGivenError) + ": " + *givenError);
     if (reportDir) opened.settings->SetValue("ReportDir", reportDir->string());
     if (!opened.data->IsLoaded())
         return stop(installation.Text("Unable to load the application data") + "... (" +
                     opened.data->LoadStatus().description() + ")");
 
+    try {
+        cli::CheckListEntries(values, installation);
+        cli::CheckListEntries(given.overrides, installation);
+    } catch (const std::exception& error) {
+        return stop(installation.Text(InputGivenError) + ": " + error.what());
+    }
+
     // The report folder is never created here: a missing one is a broken installation or a typing error.
+    const bool writesReport = !study.noReport && given.axes.empty();
     const std::string folder = installation.Setting("ReportDir");
-    PrepareReportFolder(place, folder);
-    if (!folder.empty() && !fs::is_directory(installation.File(folder)))
+    if (writesReport) PrepareReportFolder(place, folder);
+    if (writesReport && !folder.empty() && !fs::is_directory(installation.File(folder)))
         return stop(installation.Text(errors::ReportFailed) + ": " + folder + ": " +
                     std::make_error_code(std::errc::no_such_file_or_directory).message());
 
@@ -393,84 +488,64 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
                     "... (" + which + ")");
     }
 
-    cli::IniInputSource source(std::move(values), installation);
-    const RangedValue speed = source.ConvertRevPerMin();
-    if (!speed.value && (speed.rangeMalformed || !source.Marked().empty())) {
-        outcome.result.stop = speed.rangeMalformed ? StopKind::RangeMalformed : StopKind::InputRejected;
-        outcome.errorInput = controls::RevPerMinEdit;
-        return stop(RejectedInputMessage(StopKind::InputRejected, controls::RevPerMinEdit, installation));
-    }
-
-    // The operating temperature first, as the window's button does: the state
-    // found goes into the inputs, and the calculation runs there.
-    bool fromLaw = false;
-    if (operatingTemperature) {
-        const ReadOutcome read = ReadInputs(source, installation);
-        source.ResetInputMarks();
-        if (read.stop == StopKind::None) {
-            outcome.operating = SolveOperatingTemperature(read.inputs, GlobalCharts());
-            if (outcome.operating->Converged()) {
-                for (const auto& [component, text] : OperatingTemperatureTexts(*outcome.operating, installation))
-                    source.SetText(component, text);
-                fromLaw = outcome.operating->walther;
-            }
+    if (!given.axes.empty()) {
+        outcome.swept = true;
+        std::vector<std::shared_ptr<const cli::ColumnGroup>> extra;
+        if (options.analyse) {
+            // The material as the file or --set names it; a sweep cannot vary it.
+            std::optional<std::string> chosen;
+            for (const auto& texts : {values.Texts(), given.sets})
+                if (const auto it = texts.find(controls::BearingMaterialCombo); it != texts.end()) chosen = it->second;
+            cli::MaterialChoice choice = cli::ChooseMaterial(chosen, installation);
+            if (!choice.material) return stop(choice.error);
+            extra.push_back(std::make_shared<cli::AnalysisColumns>(std::move(*choice.data), std::move(*choice.material),
+                                                                   options.thermalExpansion));
         }
+        if (const auto failed = RunSweep(values, given, study, operatingTemperature, installation, std::move(extra)))
+            return stop(*failed);
+        return outcome;
     }
 
-    // The analysis runs on the inputs as typed, each clearance at its own temperature.
+    cli::IniInputSource source(values.Texts(), installation);
+    source.Override(given.sets);
+    PostScriptReportWriter postScript(installation);
+    // The analysis runs on the inputs as typed (after the speed's conversion),
+    // each clearance at its own temperature; its page follows the method's.
+    AnalysisReportWriter withAnalysis(postScript, installation);
     BearingInputs analysed;
-    if (options.analyse) {
-        const ReadOutcome read = ReadInputs(source, installation);
-        source.ResetInputMarks();
-        if (read.stop == StopKind::None) {
-            analysed = read.inputs;
-            const OperatingDataOutcome data = LoadOperatingData(installation);
-            if (!data.data) {
-                outcome.analysisError = data.error;
-            } else {
-                const auto chosen = source.Text(controls::BearingMaterialCombo);
-                const auto material = chosen && !Trim(*chosen, LineBlanks).empty()
-                                          ? FindMaterial(*data.data, *chosen)
-                                          : std::optional(data.data->materials[data.data->defaultMaterial]);
-                if (!material) {
-                    std::string known;
-                    for (const auto& m : data.data->materials) known += (known.empty() ? "" : ", ") + m.name;
-                    outcome.analysisError =
-                        installation.Text("ERR:UNKNOWN_MATERIAL") + " \"" + *chosen + "\"; known: " + known;
-                } else {
-                    AnalysisOptions analysisOptions;
-                    analysisOptions.thermalExpansion = options.thermalExpansion;
-                    outcome.analysis =
-                        Analyse(read.inputs, *material, *data.data, GlobalCharts(), installation, analysisOptions);
-                }
-            }
+    const auto analyse = [&](cli::IniInputSource& typed) {
+        if (!options.analyse) return;
+        const ReadOutcome read = ReadInputs(typed, installation);
+        typed.ResetInputMarks();
+        if (read.stop != StopKind::None) return;
+        analysed = read.inputs;
+        const cli::MaterialChoice choice =
+            cli::ChooseMaterial(typed.Text(controls::BearingMaterialCombo), installation);
+        if (!choice.material) {
+            outcome.analysisError = choice.error;
+            return;
         }
-    }
-
-    CollectingSink sink;
-    PostScriptReportWriter methodReport(installation);
-    AnalysisReportWriter report(methodReport, installation);
-    if (outcome.analysis) report.SetAnalysis(&*outcome.analysis, &analysed);
-    outcome.result = Compute(source, sink, GlobalCharts(), report, installation, fromLaw);
-    // No balance: the temperature criterion is not met, whatever the guess gave.
-    if (outcome.operating) ShowNoOperatingTemperature(*outcome.operating, outcome.result, sink, installation);
+        AnalysisOptions analysisOptions;
+        analysisOptions.thermalExpansion = options.thermalExpansion;
+        outcome.analysis =
+            Analyse(read.inputs, *choice.material, *choice.data, GlobalCharts(), installation, analysisOptions);
+        withAnalysis.SetAnalysis(&*outcome.analysis, &analysed);
+    };
+    cli::NoReport none;
+    ReportWriter& report = study.noReport ? static_cast<ReportWriter&>(none) : withAnalysis;
+    cli::CalculationRun run =
+        cli::RunCalculation(source, GlobalCharts(), report, installation, operatingTemperature, analyse);
+    outcome.result = std::move(run.result);
+    outcome.operating = std::move(run.operating);
+    outcome.message = std::move(run.message);
+    outcome.errorInput = std::move(run.errorInput);
+    // Past its inputs: a report was begun, or (without one) the method ran.
+    outcome.resultsShown =
+        !outcome.result.reportFileName.empty() || (study.noReport && outcome.result.quantities.count("r") > 0);
     if (!outcome.result.reportPath.empty()) {
         std::error_code ec;
         const fs::path absolute = fs::absolute(outcome.result.reportPath, ec);
         outcome.reportPath = ec ? outcome.result.reportPath : absolute.lexically_normal().string();
-    }
-    switch (outcome.result.stop) {
-    case StopKind::None: break;
-    case StopKind::InputRejected:
-    case StopKind::RangeMalformed:
-        outcome.errorInput = outcome.result.errorInput;
-        outcome.message = outcome.result.stop == StopKind::InputRejected
-                              ? outcome.result.errorMessage
-                              : RejectedInputMessage(StopKind::InputRejected, outcome.result.errorInput, installation) +
-                                    ": " + outcome.result.errorMessage;
-        break;
-    case StopKind::Stopped:
-    case StopKind::ChartMalformed: outcome.message = outcome.result.errorMessage; break;
     }
     return outcome;
 }
@@ -511,11 +586,51 @@ int main(int argc, char** argv) {
     app.add_flag("--analyse-verdict", analyseVerdict,
                  "Exit with the analysis' verdict (0 every check met, 1 one not met) instead of the method's")
         ->needs("--analyse");
-    app.add_option("INPUT", input, "INI file with an [input] section keyed by the window's input names")->required();
-    app.footer("JSON quantities: d, l, D_m, d_m in mm; EI, ES, ei, es, R_zH, R_zL, h_min in µm; all others in SI "
+    Study study;
+    app.add_option("--set", study.sets, "Set an input over the file's value, by its key (see below); repeatable")
+        ->type_name("KEY=VALUE")
+        ->allow_extra_args(false);
+    app.add_flag("--no-report", study.noReport, "Write no report");
+    CLI::Option* sweep =
+        app.add_option("--sweep", study.sweeps,
+                       "Run the calculation at STEPS values of a numeric input from FROM to TO (both included; log: "
+                       "in equal ratios) and write one CSV row per point, no report; repeated, over the grid of all "
+                       "combinations, the first varying slowest")
+            ->type_name("KEY=FROM:TO:STEPS[:log]")
+            ->allow_extra_args(false);
+    app.add_option("--csv", study.csv, "Write the sweep's CSV to FILE instead of standard output")
+        ->type_name("FILE")
+        ->needs(sweep);
+    app.add_option("-j,--jobs", study.jobs,
+                   "Spread the sweep's points over N threads (the same rows in the same order)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 256))
+        ->needs(sweep);
+    sweep->excludes("--json")->excludes("--pdf");
+    app.add_option("INPUT", input,
+                   "INI file with an [input] section keyed by the window's input names or the keys below")
+        ->required();
+    app.footer("Input keys (in the file, --set and --sweep; the window's names work too):\n" + cli::InputKeyHelp() +
+               "\nExamples:\n"
+               "  tarvisco-calc example.ini                       one calculation, its report and the verdicts\n"
+               "  tarvisco-calc --set F=12000 --set \"oil=ISO VG 68\" --json example.ini\n"
+               "                                                  the file's design with a heavier load and oil\n"
+               "  tarvisco-calc --no-report --set n=1500 example.ini   at 1500 1/min, without a report\n"
+               "  tarvisco-calc --sweep n=200:3000:15 --csv speed.csv example.ini\n"
+               "                                                  15 speeds, one CSV row each\n"
+               "  tarvisco-calc --sweep F=2000:20000:10 --sweep nu=2e-5:2e-4:5:log -j 2 example.ini\n"
+               "                                                  50 points on two threads, CSV on standard output\n"
+               "  tarvisco-calc --operating-temperature --sweep n=300:3000:10 example.ini\n"
+               "                                                  the operating temperature at each speed\n"
+               "\nCSV columns: sweep.KEY for each swept input; clearance, lubrication, temperature and ok (true or "
+               "false); stop (none, input_rejected, range_malformed, stopped, chart_malformed) and message; the "
+               "quantities by their JSON names (empty where not reached); with --operating-temperature the "
+               "operating_temperature.* fields; with --analyse the analysis.* columns (its verdict and checks, h_min "
+               "and t at the smallest, mean and largest clearance, the transition speed and the speed's ratio to it).\n"
+               "JSON quantities: d, l, D_m, d_m in mm; EI, ES, ei, es, R_zH, R_zL, h_min in µm; all others in SI "
                "units (omega rad/s, n 1/min, temperatures °C).\n"
-               "Exit status: 0 all three criteria met, 1 a criterion not met, 2 an input was rejected or the "
-               "calculation stopped.");
+               "Exit status: 0 all three criteria met (a sweep: its CSV written), 1 a criterion not met, 2 an input "
+               "was rejected or the calculation stopped.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -537,8 +652,9 @@ int main(int argc, char** argv) {
     Session session;
     Outcome outcome;
     try {
-        outcome = Calculate(session, inputPath, data, reports,
-                            language.empty() ? std::nullopt : std::optional(language), std::move(formats), options);
+        outcome =
+            Calculate(session, inputPath, data, reports, language.empty() ? std::nullopt : std::optional(language),
+                      std::move(formats), options, study);
     } catch (const std::exception& error) {
         outcome.message = error.what();
     }
@@ -556,6 +672,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (outcome.swept) {
+        if (outcome.message) std::cerr << *outcome.message << "\n";
+        return outcome.message ? Stopped : AllMet;
+    }
     if (json) {
         PrintJson(outcome, session, film);
     } else {

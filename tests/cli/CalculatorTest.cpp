@@ -81,13 +81,12 @@ protected:
 };
 
 TEST_F(CalculatorTest, ExitStatusTellsTheVerdict) {
-    dir.write("empty-diameter.ini", ReadAll(install / "example.ini") + "ShaftDiameterEdit=\n");
     const struct {
         const char* arguments;
         int status;
     } cases[] = {
         {"--data inst inst/example-failing.ini", 1},
-        {"--data inst empty-diameter.ini", 2},
+        {"--data inst --set ShaftDiameterEdit= inst/example.ini", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -160,12 +159,10 @@ TEST_F(CalculatorTest, BrokenInstallationNamesTheFileAndWhy) {
 
 TEST_F(CalculatorTest, FollowingTheTemperatureAdviceReachesExitStatusZero) {
     // The example design, with the computed oil temperature entered as the expected one until they agree.
-    const std::string design = ReadAll(install / "example.ini");
     std::string expected = "40";
     Outcome run;
     for (int attempt = 0; attempt < 6; ++attempt) {
-        dir.write("design.ini", design + "ExpectedOutputTemperatureEdit=" + expected + "\n");
-        run = Calc("--json --data inst design.ini");
+        run = Calc("--json --data inst --set ExpectedOutputTemperatureEdit=" + expected + " inst/example.ini");
         if (run.status != 1) break;
         const nlohmann::json json = Json(run);
         ASSERT_TRUE(json["criteria"]["clearance"] && json["criteria"]["lubrication"]) << run.out;

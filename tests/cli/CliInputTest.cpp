@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "CliInput.h"
@@ -13,40 +15,113 @@ using test::TempDir;
 TEST(ReadInputFile, ReadsTheInputSectionAsTyped) {
     TempDir dir;
     const auto file = dir.write("in.ini", "\xEF\xBB\xBF; a design\r\n"
-                                          "[other]\r\nShaftDiameterEdit=1\r\n"
+                                          "[other]\r\nShaftDiameterEdit=1\r\nShaftDiameterEdit=2\r\n"
                                           "[input]\r\n"
                                           "  ShaftDiameterEdit =  12,5 \r\n"
                                           "# comment\r\n"
-                                          "OilTypeCombo=ISO VG 46\r\n"
+                                          "oil=ISO VG 46\r\n"
                                           "ViscosityEdit=\r\n"
-                                          "BearingLengthEdit=40\r\n"
-                                          "BearingLengthEdit=45\r\n");
+                                          "l=45\r\n");
     const auto values = cli::ReadInputFile(file);
     const std::map<std::string, std::string> expected = {{"ShaftDiameterEdit", "12,5"},
                                                          {"OilTypeCombo", "ISO VG 46"},
                                                          {"ViscosityEdit", ""},
                                                          {"BearingLengthEdit", "45"}};
-    EXPECT_EQ(values, expected);
+    EXPECT_EQ(values.Texts(), expected);
+    EXPECT_EQ(values.Values().at("BearingLengthEdit").origin, file + ":10");
+}
+
+// Every short key stands for its window name: a file of short keys reads as
+// the same file written with the window's names.
+TEST(ReadInputFile, ShortKeysReadAsTheWindowsNames) {
+    TempDir dir;
+    std::string shortKeys = "[input]\n", windowNames = "[input]\n";
+    int i = 0;
+    for (const cli::InputKey& key : cli::InputKeyTable()) {
+        if (key.component == std::string("RevPerMinEdit")) continue; // the speed once
+        const std::string value = "v" + std::to_string(++i);
+        shortKeys += std::string(key.key) + " = " + value + "\n";
+        windowNames += std::string(key.component) + "=" + value + "\n";
+    }
+    const auto byKey = cli::ReadInputFile(dir.write("keys.ini", shortKeys)).Texts();
+    EXPECT_EQ(byKey, cli::ReadInputFile(dir.write("names.ini", windowNames)).Texts());
+    EXPECT_EQ(byKey.size(), cli::InputKeyTable().size() - 1);
+    EXPECT_EQ(byKey.at("BearingMaterialCombo"), "v" + std::to_string(i)); // passed through for the material list
+    for (const char* name : {"d", "ShaftDiameterEdit", "omega", "n", "t", "t_oil", "material"})
+        EXPECT_NE(cli::FindInputKey(name), nullptr) << name;
+    for (const char* name : {"D", "T", "speed", "shaftdiameteredit"})
+        EXPECT_EQ(cli::FindInputKey(name), nullptr) << name;
 }
 
 TEST(ReadInputFile, RejectsWhatItCannotUse) {
     TempDir dir;
-    const std::pair<const char*, const char*> cases[] = {
-        {"[input]\nShaftDiameter=80\n", "unknown input \"ShaftDiameter\""},
-        {"[input]\nShaftDiameterEdit\n", "unknown input"},
-        {"ShaftDiameterEdit=80\n", "no [input] section"},
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"[input]\nShaftDiameter=80\n", {"bad.ini:2: unknown input \"ShaftDiameter\""}},
+        {"[input]\nShaftDiameterEdit\n", {"unknown input"}},
+        {"ShaftDiameterEdit=80\n", {"no [input] section"}},
+        // Given twice, under either name: both lines are named.
+        {"[input]\nd=60\nl=45\nShaftDiameterEdit=70\n",
+         {"bad.ini:4: d (ShaftDiameterEdit) is given twice", "bad.ini:2"}},
+        {"[input]\nl=45\nl=45\n", {"bad.ini:3:", "given twice", "bad.ini:2"}},
+        // The speed both ways, disagreeing.
+        {"[input]\nomega=80\nd=60\nn=764\n", {"bad.ini:4: the speed is given both as omega and as n", "bad.ini:2"}},
+        {"[input]\nn=764\nRevolutionsEdit=80,0059\n", {"bad.ini:3:", "with different values", "bad.ini:2"}},
+        {"[input]\nn=764\nomega=fast\n", {"bad.ini:3:", "bad.ini:2"}},
     };
-    for (const auto& [content, reason] : cases) {
+    for (const auto& [content, reasons] : cases) {
         SCOPED_TRACE(content);
         const auto file = dir.write("bad.ini", content);
         try {
             cli::ReadInputFile(file);
             ADD_FAILURE() << "accepted";
         } catch (const Error& error) {
-            EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+            for (const std::string& reason : reasons)
+                EXPECT_NE(std::string(error.what()).find(reason), std::string::npos)
+                    << error.what() << " lacks " << reason;
         }
     }
     EXPECT_THROW(cli::ReadInputFile(dir.path() / "missing.ini"), Error);
+}
+
+// The speed twice is fine when it is the same speed, as the window converts it, or one of them is empty.
+TEST(ReadInputFile, TheSameSpeedBothWaysIsAccepted) {
+    TempDir dir;
+    for (const char* content : {"[input]\nomega=80\nn=763.943726841098\n", "[input]\nn=60\nomega=6,28318530717959\n",
+                                "[input]\nomega=\nn=764\n"}) {
+        SCOPED_TRACE(content);
+        EXPECT_NO_THROW(cli::ReadInputFile(dir.write("in.ini", content)));
+    }
+}
+
+TEST(GivenInputs, CommandLineValuesFollowTheSameRules) {
+    const struct {
+        std::vector<std::pair<std::string, std::string>> given; // name, text
+        std::vector<bool> swept;
+        const char* error; // nullptr: accepted
+    } cases[] = {
+        {{{"F", "1"}, {"ExtLoadEdit", "2"}},
+         {false, false},
+         "--set ExtLoadEdit=2: F (ExtLoadEdit) is given twice, also at --set F=1"},
+        {{{"n", "1000"}, {"omega", "1000"}}, {false, false}, "different values (also at --set n=1000)"},
+        {{{"n", "60"}, {"omega", "60"}}, {false, true}, "different values"}, // a swept speed never agrees
+        {{{"speed", "1"}}, {false}, "--set speed=1: unknown input \"speed\""},
+        {{{"F", "1"}, {"oil", "ISO VG 68"}, {"t", "70"}}, {false, false, false}, nullptr},
+    };
+    for (const auto& c : cases) {
+        cli::GivenInputs given;
+        std::string error;
+        try {
+            for (std::size_t i = 0; i < c.given.size(); ++i)
+                given.Add(c.given[i].first, c.given[i].second, "--set " + c.given[i].first + "=" + c.given[i].second,
+                          c.swept[i]);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        if (c.error)
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        else
+            EXPECT_EQ(error, "");
+    }
 }
 
 const char* ListData = R"(<APPLICATION-DATA task="HYDRODYNAMIC-BEARING">
@@ -125,6 +200,70 @@ TEST(IniInputSource, SpeedInRevolutionsPerMinuteIsConvertedLikeTheWindow) {
         EXPECT_EQ(source.Marked(), std::vector<std::string>{"RevPerMinEdit"});
         EXPECT_EQ(source.Text("RevolutionsEdit"), "");
     }
+}
+
+// An entry its list does not have is named as such, with the entries it has;
+// a list the data document does not hold passes.
+TEST(CheckListEntries, NamesTheUnknownEntry) {
+    ScopedData data(ListData);
+    const struct {
+        const char* key;
+        const char* value;
+        const char* error; // nullptr: accepted
+    } cases[] = {
+        {"oil", "ISO VG 47", "--set oil=ISO VG 47: unknown oil \"ISO VG 47\"; known: Other, Thin, Thick"},
+        {"hole", "f7", "--set hole=f7: unknown tolerance zone of the hole \"f7\"; known: H6, H7"},
+        {"Ra_bearing", "0.8", "--set Ra_bearing=0.8: unknown roughness grade \"0.8\"; known: N5, N6"},
+        {"feed", "Spray", "--set feed=Spray: unknown lubrication mean \"Spray\"; known: Hole, Groove"},
+        {"oil", "Thin", nullptr},
+        {"oil", "Other", nullptr},
+        {"shaft", "", nullptr}, // empty: rejected later as the window rejects it
+        {"material", "Bronze", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        cli::GivenInputs given;
+        given.Add(c.key, c.value, std::string("--set ") + c.key + "=" + c.value);
+        std::string error;
+        try {
+            cli::CheckListEntries(given, data.installation);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error ? c.error : "");
+    }
+}
+
+// The command line changes the file's design as a user changes the window.
+TEST(IniInputSource, OverridesChangeTheDesignLikeTheWindow) {
+    ScopedData data(ListData);
+    const auto source = [&](std::map<std::string, std::string> file, std::map<std::string, std::string> set) {
+        auto made = std::make_unique<cli::IniInputSource>(std::move(file), data.installation);
+        made->Override(set);
+        return made;
+    };
+    // An oil datum of a listed oil: an oil of one's own that keeps the rest.
+    auto s = source({{"OilTypeCombo", "Thin"}}, {{"ViscosityEdit", "3e-5"}});
+    EXPECT_EQ(s->Text("OilTypeCombo"), "Other");
+    EXPECT_EQ(s->Text("ViscosityEdit"), "3e-5");
+    EXPECT_EQ(s->Text("DensityEdit"), "850");
+    // A new oil brings its data; a datum set beside it changes that oil's.
+    s = source({{"ViscosityEdit", "5e-5"}, {"DensityEdit", "860"}, {"OilTempEdit", "20"}},
+               {{"OilTypeCombo", "Thick"}, {"OilTempEdit", "45"}});
+    EXPECT_EQ(s->Text("OilTypeCombo"), "Other");
+    EXPECT_EQ(s->Text("ViscosityEdit"), "2e-4");
+    EXPECT_EQ(s->Text("OilTempEdit"), "45");
+    s = source({}, {{"OilTypeCombo", "Thin"}});
+    EXPECT_EQ(s->Text("ViscosityEdit"), "1e-5");
+    // A speed replaces the file's, in either unit.
+    s = source({{"RevolutionsEdit", "80"}}, {{"RevPerMinEdit", "60"}});
+    EXPECT_EQ(s->Text("RevolutionsEdit"), "");
+    s->ConvertRevPerMin();
+    EXPECT_EQ(s->Text("RevolutionsEdit"), "6.28318530717959");
+    s = source({{"RevPerMinEdit", "60"}}, {{"RevolutionsEdit", "80"}});
+    s->ConvertRevPerMin();
+    EXPECT_EQ(s->Text("RevolutionsEdit"), "80");
+    EXPECT_EQ(s->Text("RevPerMinEdit"), "");
 }
 
 } // namespace

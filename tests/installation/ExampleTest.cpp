@@ -25,7 +25,7 @@ protected:
     void TearDown() override { FreeEmpiricalGraphs(); }
 
     ComputeResult Run(const std::string& file) {
-        cli::IniInputSource input(cli::ReadInputFile(DataPath(file)), opened_.context);
+        cli::IniInputSource input(cli::ReadInputFile(DataPath(file)).Texts(), opened_.context);
         input.ConvertRevPerMin();
         test::NullSink sink;
         test::NullReport report;

@@ -1,0 +1,142 @@
+#include "Calculation.h"
+
+#include <cmath>
+
+#include "Numbers.h"
+
+namespace tarvisco::cli {
+
+namespace {
+
+// Collects what the window would show.
+class CollectingSink : public ResultSink {
+public:
+    void SetResultText(const std::string&, const std::string&) override {}
+    void SetProblemText(const std::string&) override {}
+    void ResetResultColors() override {}
+    void Highlight(const std::string&) override {}
+    void ShowError(const std::string&) override {}
+    void SetReportFileName(const std::string&) override {}
+};
+
+} // namespace
+
+CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, ReportWriter& report,
+                              const Installation& installation, bool operatingTemperature,
+                              const std::function<void(IniInputSource&)>& prepare) {
+    CalculationRun run;
+    const RangedValue speed = source.ConvertRevPerMin();
+    if (!speed.value && (speed.rangeMalformed || !source.Marked().empty())) {
+        run.result.stop = speed.rangeMalformed ? StopKind::RangeMalformed : StopKind::InputRejected;
+        run.errorInput = controls::RevPerMinEdit;
+        run.message = RejectedInputMessage(StopKind::InputRejected, controls::RevPerMinEdit, installation);
+        return run;
+    }
+    if (prepare) prepare(source);
+
+    // The operating temperature first, as the window's button does: the state
+    // found goes into the inputs, and the calculation runs there.
+    bool fromLaw = false;
+    if (operatingTemperature) {
+        const ReadOutcome read = ReadInputs(source, installation);
+        source.ResetInputMarks();
+        if (read.stop == StopKind::None) {
+            run.operating = SolveOperatingTemperature(read.inputs, charts);
+            if (run.operating->Converged()) {
+                for (const auto& [component, text] : OperatingTemperatureTexts(*run.operating, installation))
+                    source.SetText(component, text);
+                fromLaw = run.operating->walther;
+            }
+        }
+    }
+
+    CollectingSink sink;
+    run.result = Compute(source, sink, charts, report, installation, fromLaw);
+    // No balance: the temperature criterion is not met, whatever the guess gave.
+    if (run.operating) ShowNoOperatingTemperature(*run.operating, run.result, sink, installation);
+    switch (run.result.stop) {
+    case StopKind::None: break;
+    case StopKind::InputRejected:
+    case StopKind::RangeMalformed:
+        run.errorInput = run.result.errorInput;
+        run.message = run.result.stop == StopKind::InputRejected
+                          ? run.result.errorMessage
+                          : RejectedInputMessage(StopKind::InputRejected, run.result.errorInput, installation) + ": " +
+                                run.result.errorMessage;
+        break;
+    case StopKind::Stopped:
+    case StopKind::ChartMalformed: run.message = run.result.errorMessage; break;
+    }
+    return run;
+}
+
+const char* StopKindName(StopKind stop) {
+    switch (stop) {
+    case StopKind::None: return "none";
+    case StopKind::InputRejected: return "input_rejected";
+    case StopKind::RangeMalformed: return "range_malformed";
+    case StopKind::Stopped: return "stopped";
+    case StopKind::ChartMalformed: return "chart_malformed";
+    }
+    return "";
+}
+
+namespace {
+
+TEmpiricalGraph* Slot(Chart chart) {
+    switch (chart) {
+    case Chart::LambdaSo: return LambdaSoGraph.get();
+    case Chart::LambdaFPsi: return LambdaFPsiGraph.get();
+    case Chart::LambdaQz: return LambdaQzGraph.get();
+    case Chart::LambdaQpO: return LambdaQpOGraph.get();
+    case Chart::LambdaQpM: return LambdaQpMGraph.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ThreadCharts::ThreadCharts() {
+    for (int i = 0; i < 5; ++i) {
+        TEmpiricalGraph* graph = graphs_[i] = Slot(static_cast<Chart>(i));
+        if (!graph) continue;
+        for (std::int32_t c = 0; c < graph->ComponentCount(); ++c) {
+            const TEmpiricalGraphComponent* component = graph->Component(c);
+            names_[i].push_back(component ? std::optional<std::string>(component->Name) : std::nullopt);
+            if (!component) continue;
+            if (const auto number = ParseStrictNumber(component->Name))
+                curves_[i].push_back({component->Name, *number});
+        }
+    }
+}
+
+const std::vector<std::optional<std::string>>& ThreadCharts::ComponentNames(Chart chart) {
+    return names_[static_cast<int>(chart)];
+}
+
+// The same choice as SelectGraphComponent: the nearest, the first of equally near ones.
+std::optional<std::string> ThreadCharts::NearestCurve(Chart chart, double x) {
+    const Curve* chosen = nullptr;
+    double best = 1e308;
+    for (const Curve& curve : curves_[static_cast<int>(chart)]) {
+        const double distance = std::abs(curve.number - x);
+        if (distance < best) {
+            best = distance;
+            chosen = &curve;
+        }
+    }
+    if (!chosen) return std::nullopt;
+    return chosen->name;
+}
+
+Reading ThreadCharts::ReadValue(Chart chart, const std::string& component, double x) {
+    TEmpiricalGraph* graph = graphs_[static_cast<int>(chart)];
+    return graph ? graph->ReadValue(component, x) : Reading{};
+}
+
+Reading ThreadCharts::ReadArgument(Chart chart, const std::string& component, double y) {
+    TEmpiricalGraph* graph = graphs_[static_cast<int>(chart)];
+    return graph ? graph->ReadArgument(component, y) : Reading{};
+}
+
+} // namespace tarvisco::cli

@@ -1,0 +1,62 @@
+#pragma once
+// One calculation of the command-line calculator on a prepared input source:
+// the speed conversion, the operating temperature when asked, the method with
+// or without its report, and what stopped it. A single run and every sweep
+// point that needs the whole reading path go through here.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CliInput.h"
+#include "Compute.h"
+#include "OperatingTemperature.h"
+
+namespace tarvisco::cli {
+
+struct CalculationRun {
+    ComputeResult result;
+    std::optional<OperatingTemperature> operating; // with the operating temperature, once the inputs were read
+    std::optional<std::string> message;            // what stopped the run
+    std::optional<std::string> errorInput;         // component name of a rejected input
+};
+
+// `prepare` sees the source once the speed is converted, before anything is computed.
+CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, ReportWriter& report,
+                              const Installation& installation, bool operatingTemperature,
+                              const std::function<void(IniInputSource&)>& prepare = {});
+
+// "none", "input_rejected", "range_malformed", "stopped", "chart_malformed".
+const char* StopKindName(StopKind stop);
+
+// The report of a run that writes none (--no-report, sweep points).
+class NoReport final : public ReportWriter {
+public:
+    std::string Begin() override { return {}; }
+    std::string Path() override { return {}; }
+    void End() override {}
+    void Write(ReportSection, const BearingInputs&, const BearingSolution&) override {}
+};
+
+// The five chart slots as one thread reads them: the slots' pictures are only
+// read, the curve choice is kept here. Make one per thread, after the charts
+// are loaded and for as long as they stay so.
+class ThreadCharts final : public ChartReader {
+public:
+    ThreadCharts();
+    const std::vector<std::optional<std::string>>& ComponentNames(Chart chart) override;
+    std::optional<std::string> NearestCurve(Chart chart, double x) override;
+    Reading ReadValue(Chart chart, const std::string& component, double x) override;
+    Reading ReadArgument(Chart chart, const std::string& component, double y) override;
+
+private:
+    struct Curve {
+        std::string name;
+        double number;
+    };
+    TEmpiricalGraph* graphs_[5] = {};
+    std::vector<std::optional<std::string>> names_[5];
+    std::vector<Curve> curves_[5]; // the curves with a numeric name, in the chart's order
+};
+
+} // namespace tarvisco::cli

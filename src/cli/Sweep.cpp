@@ -1,0 +1,529 @@
+#include "Sweep.h"
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <ostream>
+#include <thread>
+
+#include "Calculation.h"
+#include "Error.h"
+#include "Numbers.h"
+#include "Present.h"
+
+namespace tarvisco::cli {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A few edits with their texts, for the reading's own checks on one value.
+class TextSource : public InputSource {
+public:
+    std::map<std::string, std::string> texts;
+    std::optional<std::string> Text(const std::string& component) override {
+        const auto it = texts.find(component);
+        return it == texts.end() ? std::nullopt : std::optional(it->second);
+    }
+    void MarkInvalid(const std::string&) override {}
+    void ResetInputMarks() override {}
+};
+
+std::optional<double> Checked(const std::string& component, const std::string& text, const Installation& installation) {
+    TextSource source;
+    source.texts[component] = text;
+    return GetRangedValue(source, component, true, installation).value;
+}
+
+// One value of an axis, checked as the reading checks it.
+struct AxisValue {
+    double value = NaN;
+    std::string text;
+    bool inRange = false; // passes its range (and for n, the conversion)
+    bool valid = false;   // and everything the reading derives from it
+    double field = NaN;   // what the method's input becomes (omega for n)
+    ToleranceZone hole, shaft;
+};
+
+struct Axis {
+    SweepAxis given;
+    double BearingInputs::*member = nullptr;
+    bool diameter = false;
+    std::vector<AxisValue> values;
+    std::size_t stride = 1;
+};
+
+double BearingInputs::*MemberOf(const std::string& component) {
+    using namespace controls;
+    const std::pair<const char*, double BearingInputs::*> members[] = {
+        {ShaftDiameterEdit, &BearingInputs::d_mm},    {BearingLengthEdit, &BearingInputs::l_mm},
+        {ExtLoadEdit, &BearingInputs::F_N},           {RevolutionsEdit, &BearingInputs::omega_rad_s},
+        {RevPerMinEdit, &BearingInputs::omega_rad_s}, {InputPressureEdit, &BearingInputs::p0_Pa},
+        {InputTemperatureEdit, &BearingInputs::t0_C}, {ExpectedOutputTemperatureEdit, &BearingInputs::t_C},
+        {ViscosityEdit, &BearingInputs::nu_m2_s},     {DensityEdit, &BearingInputs::rhoOil_kg_m3},
+        {OilTempEdit, &BearingInputs::tOil_C},        {SecondViscosityEdit, &BearingInputs::nu2_m2_s},
+        {SecondTempEdit, &BearingInputs::t2_C},
+    };
+    for (const auto& [name, member] : members)
+        if (component == name) return member;
+    return nullptr;
+}
+
+std::optional<double> ParseSpecNumber(const std::string& text) { return ParseStrictNumber(text); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+SweepAxis ParseSweepAxis(const std::string& spec) {
+    const std::string origin = "--sweep " + spec;
+    const auto equals = spec.find('=');
+    if (equals == std::string::npos) throw Error(origin + ": write KEY=FROM:TO:STEPS[:log]");
+    const std::string name = spec.substr(0, equals);
+    SweepAxis axis;
+    axis.spec = origin;
+    axis.key = FindInputKey(name);
+    if (!axis.key) throw Error(origin + ": unknown input \"" + name + "\"");
+    if (!axis.key->number) throw Error(origin + ": " + DescribeInput(*axis.key) + " is a list, not a number to sweep");
+    std::vector<std::string> parts;
+    for (std::size_t from = equals + 1;;) {
+        const auto colon = spec.find(':', from);
+        parts.push_back(spec.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
+        if (colon == std::string::npos) break;
+        from = colon + 1;
+    }
+    const bool log = parts.size() == 4 && parts[3] == "log";
+    if (parts.size() != 3 && !log) throw Error(origin + ": write KEY=FROM:TO:STEPS[:log]");
+    const auto from = ParseSpecNumber(parts[0]), to = ParseSpecNumber(parts[1]);
+    if (!from || !to) throw Error(origin + ": FROM and TO must be numbers (with \".\")");
+    std::size_t steps = 0;
+    const auto [end, error] = std::from_chars(parts[2].data(), parts[2].data() + parts[2].size(), steps);
+    if (error != std::errc() || end != parts[2].data() + parts[2].size() || steps < 1)
+        throw Error(origin + ": STEPS must be a whole number of points, at least 1");
+    if (steps == 1 && *from != *to) throw Error(origin + ": one step needs FROM equal to TO");
+    if (log && !(*from > 0 && *to > 0)) throw Error(origin + ": a log sweep needs FROM and TO above zero");
+    axis.values.resize(steps);
+    for (std::size_t i = 0; i < steps; ++i) {
+        const double share = steps == 1 ? 0 : double(i) / double(steps - 1);
+        axis.values[i] = log ? *from * std::pow(*to / *from, share) : *from + (*to - *from) * share;
+    }
+    // The ends exactly as typed.
+    axis.values.front() = *from;
+    axis.values.back() = *to;
+    return axis;
+}
+
+std::string NumberText(double value) {
+    if (std::isnan(value)) return {};
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string();
+}
+
+void CsvRow::Separate() {
+    if (!first_) line_ += ',';
+    first_ = false;
+}
+
+void CsvRow::Text(std::string_view text) {
+    Separate();
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        line_ += text;
+        return;
+    }
+    line_ += '"';
+    for (const char c : text) {
+        if (c == '"') line_ += '"';
+        line_ += c;
+    }
+    line_ += '"';
+}
+
+void CsvRow::Number(double value) {
+    Separate();
+    if (std::isnan(value)) return;
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    if (error == std::errc()) line_.append(text, end);
+}
+
+void CsvRow::Flag(bool value) {
+    Separate();
+    line_ += value ? "true" : "false";
+}
+
+void CsvRow::Empty() { Separate(); }
+
+// ---------------------------------------------------------------------------
+
+class Sweep::Worker {
+public:
+    explicit Worker(const BearingInputs& base) : work(base) {}
+    ThreadCharts charts;
+    BearingInputs work;  // the base with the swept fields of the latest point
+    BearingInputs state; // at the operating temperature found
+    BearingSolution solution;
+    std::optional<OperatingTemperature> operating;
+    std::vector<double> swept, quantities = std::vector<double>(QuantityNames().size());
+};
+
+struct Sweep::Impl {
+    SweepRequest request;
+    const Installation& installation;
+    std::vector<Axis> axes;
+    std::size_t count = 1;
+    bool baseValid = false;
+    bool secondPointSwept = false;
+    BearingInputs base;
+
+    Impl(SweepRequest r, const Installation& i) : request(std::move(r)), installation(i) {
+        for (SweepAxis& given : request.axes) {
+            Axis axis;
+            axis.member = MemberOf(given.key->component);
+            axis.diameter = given.key->component == std::string(controls::ShaftDiameterEdit);
+            secondPointSwept =
+                secondPointSwept || axis.member == &BearingInputs::nu2_m2_s || axis.member == &BearingInputs::t2_C;
+            for (const double value : given.values) axis.values.push_back(Check(given.key->component, value));
+            axis.given = std::move(given);
+            axes.push_back(std::move(axis));
+        }
+        for (auto axis = axes.rbegin(); axis != axes.rend(); ++axis) {
+            axis->stride = count;
+            if (axis->values.size() > std::numeric_limits<std::size_t>::max() / count)
+                throw Error(axis->given.spec + ": too many points");
+            count *= axis->values.size();
+        }
+        ReadBase();
+        for (Axis& axis : axes)
+            for (AxisValue& value : axis.values) value.valid = value.inRange && (!axis.diameter || Zones(value));
+    }
+
+    AxisValue Check(const std::string& component, double number) const {
+        AxisValue value;
+        value.value = number;
+        value.text = NumberText(number);
+        if (component == controls::RevPerMinEdit) {
+            // As the window converts a speed in 1/min into the rad/s edit the method reads.
+            TextSource source;
+            source.texts[component] = value.text;
+            const SpeedConversion conversion = ConvertSpeed(source, component, installation);
+            if (!conversion.speed.value) return value;
+            if (const auto omega = Checked(controls::RevolutionsEdit, conversion.converted, installation))
+                value.field = *omega;
+        } else if (const auto read = Checked(component, value.text, installation)) {
+            value.field = *read;
+        }
+        value.inRange = !std::isnan(value.field);
+        return value;
+    }
+
+    bool Zones(AxisValue& value) const {
+        try {
+            const auto hole = GetToleranceZone(base.holeZone, value.field, installation);
+            const auto shaft = GetToleranceZone(base.shaftZone, value.field, installation);
+            if (!hole || !shaft) return false;
+            value.hole = *hole;
+            value.shaft = *shaft;
+            return true;
+        } catch (const std::exception&) {
+            return false; // the reading raises the same: the whole path says so
+        }
+    }
+
+    std::map<std::string, std::string> Overrides(const std::vector<const AxisValue*>& at) const {
+        std::map<std::string, std::string> values = request.overrides;
+        for (std::size_t a = 0; a < axes.size(); ++a) values[axes[a].given.key->component] = at[a]->text;
+        return values;
+    }
+
+    // The inputs read once, at the first value of each axis that its range admits.
+    void ReadBase() {
+        std::vector<const AxisValue*> at;
+        for (const Axis& axis : axes) {
+            const AxisValue* chosen = &axis.values.front();
+            for (const AxisValue& value : axis.values)
+                if (value.inRange) {
+                    chosen = &value;
+                    break;
+                }
+            at.push_back(chosen);
+        }
+        try {
+            IniInputSource source(request.file, installation);
+            source.Override(Overrides(at));
+            const RangedValue speed = source.ConvertRevPerMin();
+            if (!speed.value && (speed.rangeMalformed || !source.Marked().empty())) return;
+            ReadOutcome read = ReadInputs(source, installation);
+            if (read.stop != StopKind::None) return;
+            base = std::move(read.inputs);
+            baseValid = true;
+        } catch (const std::exception&) {
+            // Every point then takes the whole reading path and stops where a single run stops.
+        }
+    }
+
+    void Place(std::size_t index, std::vector<const AxisValue*>& at, std::vector<double>& swept) const {
+        at.resize(axes.size());
+        swept.resize(axes.size());
+        for (std::size_t a = 0; a < axes.size(); ++a) {
+            at[a] = &axes[a].values[(index / axes[a].stride) % axes[a].values.size()];
+            swept[a] = at[a]->value;
+        }
+    }
+
+    bool Direct(const std::vector<const AxisValue*>& at) const {
+        if (!baseValid) return false;
+        for (const AxisValue* value : at)
+            if (!value->valid) return false;
+        return true;
+    }
+
+    // The fast way: the swept fields into the inputs read once, the pure method.
+    // False when the operating temperature's texts would be rejected on reading.
+    bool Solved(const std::vector<const AxisValue*>& at, Worker& worker, SweepPoint& point) const {
+        BearingInputs& in = worker.work;
+        if (secondPointSwept) {
+            in.nu2_m2_s = base.nu2_m2_s;
+            in.t2_C = base.t2_C;
+        }
+        for (std::size_t a = 0; a < axes.size(); ++a) {
+            const AxisValue& value = *at[a];
+            in.*axes[a].member = value.field;
+            if (axes[a].diameter) {
+                in.EI_um = value.hole.lower;
+                in.ES_um = value.hole.upper;
+                in.ei_um = value.shaft.lower;
+                in.es_um = value.shaft.upper;
+            }
+        }
+        // Both points of the viscosity line or none, as the reading keeps them.
+        if (secondPointSwept && (std::isnan(in.nu2_m2_s) || std::isnan(in.t2_C))) in.nu2_m2_s = in.t2_C = NaN;
+
+        const BearingInputs* solved = &in;
+        bool balance = true;
+        if (request.operatingTemperature) {
+            worker.operating = SolveOperatingTemperature(in, worker.charts);
+            const OperatingTemperature& found = *worker.operating;
+            balance = found.Converged();
+            if (balance) {
+                worker.state = in;
+                for (const auto& [component, text] : OperatingTemperatureTexts(found, installation)) {
+                    const auto value = Checked(component, text, installation);
+                    if (!value) return false;
+                    worker.state.*MemberOf(component) = *value;
+                }
+                worker.state.viscosityFromLaw = found.walther;
+                solved = &worker.state;
+            }
+            point.operating = &found;
+        }
+        worker.solution = Solve(*solved, worker.charts);
+        const BearingSolution& s = worker.solution;
+        point.clearance = s.stage >= Stage::Clearance && s.clearanceMet;
+        point.lubrication = s.stage >= Stage::FilmThickness && s.lubricationMet;
+        point.temperature = s.stage >= Stage::Warming && s.temperature.met && balance;
+        point.ok = s.stop == StopKind::None && s.AllMet() && balance;
+        point.stop = s.stop;
+        point.message = s.stop == StopKind::None ? std::string() : StopMessage(s.stopped, installation);
+        QuantityValues(*solved, s, Stage::Warming, worker.quantities);
+        point.inputs = solved;
+        point.solution = &s;
+        return true;
+    }
+
+    // The whole reading path, exactly as a single run without its report.
+    void Read(const std::vector<const AxisValue*>& at, Worker& worker, SweepPoint& point) const {
+        CalculationRun run;
+        try {
+            IniInputSource source(request.file, installation);
+            source.Override(Overrides(at));
+            NoReport none;
+            run = RunCalculation(source, worker.charts, none, installation, request.operatingTemperature);
+        } catch (const std::exception& error) {
+            run.result.stop = StopKind::Stopped;
+            run.message = error.what();
+        }
+        point.clearance = run.result.clearanceMet;
+        point.lubrication = run.result.lubricationMet;
+        point.temperature = run.result.temperatureMet;
+        point.ok = run.result.ok;
+        point.stop = run.result.stop;
+        point.message = run.message.value_or(std::string());
+        const std::vector<std::string>& names = QuantityNames();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto it = run.result.quantities.find(names[i]);
+            worker.quantities[i] = it == run.result.quantities.end() ? NaN : it->second;
+        }
+        worker.operating = std::move(run.operating);
+        point.operating = worker.operating ? &*worker.operating : nullptr;
+        point.inputs = nullptr;
+        point.solution = nullptr;
+    }
+
+    void Cells(const SweepPoint& point, std::string& line) const {
+        CsvRow row(line);
+        for (const double value : point.swept) row.Number(value);
+        row.Flag(point.clearance);
+        row.Flag(point.lubrication);
+        row.Flag(point.temperature);
+        row.Flag(point.ok);
+        row.Text(StopKindName(point.stop));
+        row.Text(point.message);
+        for (const double value : point.quantities) row.Number(value);
+        if (request.operatingTemperature) OperatingCells(point.operating, row);
+        for (const auto& group : request.extra) group->Cells(point, row);
+    }
+
+    void OperatingCells(const OperatingTemperature* found, CsvRow& row) const {
+        if (!found) {
+            for (int i = 0; i < 8; ++i) row.Empty();
+            return;
+        }
+        const bool converged = found->Converged();
+        row.Flag(converged);
+        for (const double value : {found->t_C, found->tEff_C, found->nuEff_m2_s, found->closure_K})
+            row.Number(converged ? value : NaN);
+        row.Text(found->walther ? "walther" : "constant");
+        row.Number(found->iterations);
+        row.Text(converged ? std::string() : OperatingTemperatureMessage(*found, installation));
+    }
+};
+
+Sweep::Sweep(SweepRequest request, const Installation& installation)
+    : impl_(std::make_unique<Impl>(std::move(request), installation)) {}
+
+Sweep::~Sweep() = default;
+
+std::size_t Sweep::PointCount() const { return impl_->count; }
+
+std::vector<std::string> Sweep::ColumnNames() const {
+    std::vector<std::string> names;
+    for (const Axis& axis : impl_->axes) names.push_back(std::string("sweep.") + axis.given.key->key);
+    for (const char* name : {"clearance", "lubrication", "temperature", "ok", "stop", "message"}) names.push_back(name);
+    for (const std::string& name : QuantityNames()) names.push_back(name);
+    if (impl_->request.operatingTemperature)
+        for (const char* name : {"converged", "t", "t_eff", "nu_eff", "closure", "law", "iterations", "message"})
+            names.push_back(std::string("operating_temperature.") + name);
+    for (const auto& group : impl_->request.extra) group->Names(names);
+    return names;
+}
+
+void Sweep::WorkerDeleter::operator()(Worker* worker) const { delete worker; }
+
+std::unique_ptr<Sweep::Worker, Sweep::WorkerDeleter> Sweep::MakeWorker() const {
+    return std::unique_ptr<Worker, WorkerDeleter>(new Worker(impl_->base));
+}
+
+bool Sweep::Direct(std::size_t index) const {
+    std::vector<const AxisValue*> at;
+    std::vector<double> swept;
+    impl_->Place(index, at, swept);
+    return impl_->Direct(at);
+}
+
+void Sweep::Row(std::size_t index, Worker& worker, std::string& line) const {
+    thread_local std::vector<const AxisValue*> at;
+    impl_->Place(index, at, worker.swept);
+    SweepPoint point;
+    point.index = index;
+    point.swept = worker.swept;
+    point.charts = &worker.charts;
+    worker.operating.reset();
+    if (!impl_->Direct(at) || !impl_->Solved(at, worker, point)) impl_->Read(at, worker, point);
+    point.quantities = worker.quantities;
+    impl_->Cells(point, line);
+}
+
+void Sweep::Run(std::ostream& out, int threads, const std::function<void(std::size_t, std::size_t)>& progress) {
+    {
+        std::string header;
+        CsvRow row(header);
+        for (const std::string& name : ColumnNames()) row.Text(name);
+        out << header << '\n';
+    }
+    constexpr std::size_t BlockSize = 256;
+    const std::size_t total = PointCount();
+    const std::size_t blocks = (total + BlockSize - 1) / BlockSize;
+    const auto block = [&](std::size_t k, Worker& worker) {
+        std::string lines;
+        for (std::size_t i = k * BlockSize; i < std::min(total, (k + 1) * BlockSize); ++i) {
+            Row(i, worker, lines);
+            lines += '\n';
+        }
+        return lines;
+    };
+    const auto report = [&](std::size_t k) {
+        if (progress) progress(std::min(total, (k + 1) * BlockSize), total);
+    };
+
+    threads = std::max(1, threads);
+    if (threads == 1 || blocks <= 1) {
+        const auto worker = MakeWorker();
+        for (std::size_t k = 0; k < blocks; ++k) {
+            out << block(k, *worker);
+            report(k);
+        }
+        return;
+    }
+
+    // Workers take blocks in turn; the calling thread writes them in the grid's
+    // order, with at most `window` blocks waiting.
+    const std::size_t window = 4 * static_cast<std::size_t>(threads);
+    std::vector<std::optional<std::string>> ready(window);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t written = 0;
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    bool stop = false;
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([&] {
+            try {
+                const auto worker = MakeWorker();
+                for (std::size_t k; (k = next++) < blocks;) {
+                    {
+                        std::unique_lock lock(mutex);
+                        changed.wait(lock, [&] { return stop || k < written + window; });
+                        if (stop) return;
+                    }
+                    std::string lines = block(k, *worker);
+                    std::lock_guard lock(mutex);
+                    ready[k % window] = std::move(lines);
+                    changed.notify_all();
+                }
+            } catch (...) {
+                std::lock_guard lock(mutex);
+                if (!failure) failure = std::current_exception();
+                stop = true;
+                changed.notify_all();
+            }
+        });
+    }
+    for (std::size_t k = 0; k < blocks; ++k) {
+        std::string lines;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return stop || ready[k % window].has_value(); });
+            if (stop) break;
+            lines = std::move(*ready[k % window]);
+            ready[k % window].reset();
+            written = k + 1;
+            changed.notify_all();
+        }
+        out << lines;
+        report(k);
+    }
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+        changed.notify_all();
+    }
+    for (std::thread& thread : pool) thread.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace tarvisco::cli

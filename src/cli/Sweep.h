@@ -1,0 +1,110 @@
+#pragma once
+// Studies: the calculation over a grid of input values, one CSV row per point.
+// Each point changes only the swept fields of inputs read once and runs the
+// pure method; a point whose values the reading would reject goes the whole
+// reading path instead, so that every row equals a single run at its inputs.
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "CliInput.h"
+#include "OperatingTemperature.h"
+
+namespace tarvisco::cli {
+
+struct SweepAxis {
+    const InputKey* key = nullptr;
+    std::string spec; // as given, for messages
+    std::vector<double> values;
+};
+
+// KEY=FROM:TO:STEPS[:log]: STEPS values from FROM to TO, both included, evenly
+// spaced or (log) in equal ratios. Raises Error saying what is wrong.
+SweepAxis ParseSweepAxis(const std::string& spec);
+
+// The shortest text that reads back as the same number ("80", "1.5e-05"); "" for NaN.
+std::string NumberText(double value);
+
+// One row of CSV cells.
+class CsvRow {
+public:
+    explicit CsvRow(std::string& line) : line_(line) {}
+    void Text(std::string_view text); // quoted when it holds a comma, quote or line break
+    void Number(double value);        // NumberText
+    void Flag(bool value);            // true / false
+    void Empty();
+
+private:
+    void Separate();
+    std::string& line_;
+    bool first_ = true;
+};
+
+// One point as the engine computed it, for the columns.
+struct SweepPoint {
+    std::size_t index = 0;
+    std::span<const double> swept; // the axes' values, in the order of the axes
+    bool clearance = false, lubrication = false, temperature = false, ok = false;
+    StopKind stop = StopKind::None;
+    std::string message;
+    std::span<const double> quantities;              // in the order of QuantityNames(), NaN where not reached
+    const OperatingTemperature* operating = nullptr; // with the operating temperature
+    // The method's inputs and solution when the point went the fast way (null
+    // when the reading stopped it), and the thread's charts: what a further
+    // per-point computation starts from.
+    const BearingInputs* inputs = nullptr;
+    const BearingSolution* solution = nullptr;
+    ChartReader* charts = nullptr;
+};
+
+// A group of columns: a further per-point computation adds one of these.
+// Cells is called from several threads at once.
+class ColumnGroup {
+public:
+    virtual ~ColumnGroup() = default;
+    virtual void Names(std::vector<std::string>& names) const = 0;
+    virtual void Cells(const SweepPoint& point, CsvRow& row) const = 0;
+};
+
+struct SweepRequest {
+    std::map<std::string, std::string> file;      // the input file's values by window name
+    std::map<std::string, std::string> overrides; // --set values by window name
+    std::vector<SweepAxis> axes;                  // the first varies slowest
+    bool operatingTemperature = false;
+    std::vector<std::shared_ptr<const ColumnGroup>> extra; // after the built-in columns
+};
+
+class Sweep {
+public:
+    // Reads the inputs once; needs the charts loaded for as long as it runs.
+    Sweep(SweepRequest request, const Installation& installation);
+    ~Sweep();
+
+    std::size_t PointCount() const;
+    std::vector<std::string> ColumnNames() const;
+    // The header line and one line per point in the grid's order; `threads`
+    // workers give the same bytes as one. progress(done, total) is called
+    // between blocks from the calling thread.
+    void Run(std::ostream& out, int threads, const std::function<void(std::size_t, std::size_t)>& progress = {});
+
+    // One worker's state; a thread makes its own.
+    class Worker;
+    struct WorkerDeleter {
+        void operator()(Worker* worker) const;
+    };
+    std::unique_ptr<Worker, WorkerDeleter> MakeWorker() const;
+    // The row of one point (without line end) appended to line.
+    void Row(std::size_t index, Worker& worker, std::string& line) const;
+    // Whether the point can take the fast way (for tests of the engine itself).
+    bool Direct(std::size_t index) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tarvisco::cli

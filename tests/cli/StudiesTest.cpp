@@ -1,0 +1,343 @@
+// Studies from the command line: short keys, --set, --no-report and --sweep,
+// each held to single runs of tarvisco-calc on a copy of the shipped installation.
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Compute.h"
+#include "EmpiricalGraph.h"
+#include "InstallationContext.h"
+#include "Sweep.h"
+#include "TempDir.h"
+
+namespace tarvisco {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct CalcRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// One CSV line into its cells (quoted cells with doubled quotes).
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            cells.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    return cells;
+}
+
+struct Csv {
+    std::vector<std::string> header;
+    std::vector<std::map<std::string, std::string>> rows;
+};
+
+Csv ParseCsv(const std::string& text) {
+    Csv csv;
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line)) return csv;
+    csv.header = Cells(line);
+    while (std::getline(in, line)) {
+        const auto cells = Cells(line);
+        EXPECT_EQ(cells.size(), csv.header.size()) << line;
+        std::map<std::string, std::string> row;
+        for (std::size_t i = 0; i < std::min(cells.size(), csv.header.size()); ++i) row[csv.header[i]] = cells[i];
+        csv.rows.push_back(std::move(row));
+    }
+    return csv;
+}
+
+class StudiesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        install = dir.path() / "inst";
+        fs::create_directories(install / "reports");
+        for (const auto& entry : fs::directory_iterator(fs::path(TARVISCO_DATA_DIR)))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), install / entry.path().filename());
+        ASSERT_TRUE(fs::exists(install / "example.ini"));
+    }
+
+    CalcRun Calc(const std::string& arguments) {
+        const auto out = dir.path() / "out.txt", err = dir.path() / "err.txt";
+        const std::string command = "cd \"" + dir.path().string() + "\" && LC_ALL=C \"" + CALCULATOR +
+                                    "\" --data inst " + arguments + " >\"" + out.string() + "\" 2>\"" + err.string() +
+                                    "\"";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
+    }
+
+    nlohmann::json Json(const CalcRun& run) {
+        try {
+            return nlohmann::json::parse(run.out);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what() << "\n" << run.out << run.err;
+            return {};
+        }
+    }
+
+    // A CSV row against a single run with --set at the row's swept values.
+    void ExpectRowIsASingleRun(const std::map<std::string, std::string>& row, const std::string& options) {
+        std::string sets;
+        for (const auto& [column, value] : row)
+            if (column.rfind("sweep.", 0) == 0) sets += " --set " + column.substr(6) + "=" + value;
+        SCOPED_TRACE(sets);
+        const CalcRun single = Calc("--json --no-report " + options + sets + " inst/example.ini");
+        const nlohmann::json json = Json(single);
+        for (const char* criterion : {"clearance", "lubrication", "temperature"})
+            EXPECT_EQ(row.at(criterion), json["criteria"][criterion].get<bool>() ? "true" : "false") << criterion;
+        EXPECT_EQ(row.at("ok"), json["ok"].get<bool>() ? "true" : "false");
+        EXPECT_EQ(row.at("stop") == "none", json["error"].is_null()) << row.at("stop");
+        EXPECT_EQ(row.at("message"), json["error"].is_null() ? "" : json["error"]["message"].get<std::string>());
+        for (const std::string& name : QuantityNames()) {
+            const nlohmann::json& value = json["quantities"][name];
+            const std::string expected = value.is_null() ? "" : cli::NumberText(value.get<double>());
+            EXPECT_EQ(row.at(name), expected) << name;
+        }
+        if (json.contains("operating_temperature")) {
+            const nlohmann::json& found = json["operating_temperature"];
+            EXPECT_EQ(row.at("operating_temperature.converged"), found["converged"].get<bool>() ? "true" : "false");
+            const std::string t = found["t"].is_number() ? cli::NumberText(found["t"].get<double>()) : "";
+            EXPECT_EQ(row.at("operating_temperature.t"), t);
+        }
+        if (json.contains("analysis")) {
+            const nlohmann::json& a = json["analysis"];
+            EXPECT_EQ(row.at("analysis.ok"), a["ok"].get<bool>() ? "true" : "false");
+            const auto number = [](const nlohmann::json& v) {
+                return v.is_number() ? cli::NumberText(v.get<double>()) : "";
+            };
+            const char* const cases[] = {"min", "mean", "max"};
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(row.at(std::string("analysis.h_min.") + cases[i]), number(a["clearance"][i]["h_min"]));
+                EXPECT_EQ(row.at(std::string("analysis.t.") + cases[i]), number(a["clearance"][i]["t"]));
+            }
+            EXPECT_EQ(row.at("analysis.omega_transition"), number(a["limits"]["omega_transition"]));
+        }
+    }
+
+    test::TempDir dir;
+    fs::path install;
+};
+
+// The example written with short keys is the same design.
+TEST_F(StudiesTest, ShortKeysComputeTheSameDesign) {
+    dir.write("short.ini", "[input]\nd=60\nl=45\nF=10000\nn=763.943726841098\np0=200000\nt0=40\nt=66\n"
+                           "hole=H7\nshaft=f7\nRa_shaft=0.4\nRa_bearing=0.4\nfeed=Oil hole\noil=ISO VG 46\n"
+                           "material=anything\n");
+    const nlohmann::json byKeys = Json(Calc("--json --no-report short.ini"));
+    const nlohmann::json byNames = Json(Calc("--json --no-report inst/example.ini"));
+    EXPECT_EQ(byKeys["ok"], true);
+    EXPECT_EQ(byKeys["quantities"], byNames["quantities"]);
+    EXPECT_EQ(byKeys["results"], byNames["results"]);
+}
+
+TEST_F(StudiesTest, InputsThatCannotBeUsedAreNamed) {
+    dir.write("twice.ini", "[input]\nd=60\nl=45\nShaftDiameterEdit=60\n");
+    dir.write("speeds.ini", "[input]\nomega=80\nn=1000\n");
+    const struct {
+        const char* arguments;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"twice.ini", {"twice.ini:4: d (ShaftDiameterEdit) is given twice, also at ", "twice.ini:2"}},
+        {"speeds.ini", {"speeds.ini:3: the speed is given both as omega and as n", "speeds.ini:2"}},
+        {"--set F=1 --set F=2 inst/example.ini", {"The inputs given cannot be used: --set F=2:", "also at --set F=1"}},
+        {"--set n=1000 --set omega=80 inst/example.ini", {"--set omega=80: the speed", "--set n=1000"}},
+        {"--set \"oil=ISO VG 47\" inst/example.ini", {"unknown oil \"ISO VG 47\"; known: Other, ISO VG 10, ISO VG 15"}},
+        {"--set hole=f7 inst/example.ini", {"unknown tolerance zone of the hole \"f7\"; known: H6, H7"}},
+        {"--set d inst/example.ini", {"--set d: write KEY=VALUE"}},
+        {"--sweep oil=1:2:3 inst/example.ini", {"oil (OilTypeCombo) is a list"}},
+        {"--sweep n=100:200 inst/example.ini", {"KEY=FROM:TO:STEPS[:log]"}},
+        {"--sweep n=0:200:3:log inst/example.ini", {"above zero"}},
+        {"--sweep F=1:2:3 --set F=5 inst/example.ini", {"--sweep F=1:2:3: F (ExtLoadEdit) is given twice"}},
+        {"--sweep n=100:200:3 --set omega=20 inst/example.ini", {"the speed is given both"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CalcRun run = Calc(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        for (const std::string& part : c.says) EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+        EXPECT_TRUE(fs::is_empty(install / "reports"));
+    }
+}
+
+TEST_F(StudiesTest, SetOverridesTheFileAndNoReportWritesNone) {
+    const nlohmann::json json = Json(Calc("--json --no-report --set F=12000 --set omega=90 inst/example.ini"));
+    EXPECT_EQ(json["quantities"]["F"], 12000);
+    EXPECT_EQ(json["quantities"]["omega"], 90);
+    EXPECT_EQ(json["quantities"]["d"], 60); // the rest from the file
+    EXPECT_TRUE(json["report"].is_null());
+    EXPECT_TRUE(fs::is_empty(install / "reports"));
+
+    // A changed oil datum of the example's oil makes it one of one's own, keeping its density.
+    const nlohmann::json own = Json(Calc("--json --no-report --set nu=3e-5 inst/example.ini"));
+    EXPECT_EQ(own["quantities"]["nu"], 3e-5);
+    EXPECT_EQ(own["quantities"]["rho_oil"], 858.75);
+
+    // The text output still shows the results, without a report path.
+    const CalcRun text = Calc("--no-report inst/example.ini");
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Lubricant Temperature: "), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find(".ps"), std::string::npos) << text.out;
+    EXPECT_TRUE(fs::is_empty(install / "reports"));
+}
+
+// Rows in the grid's order (the first axis slowest), each the single run at
+// its values: points the method judges, points off the charts and points
+// whose speed the reading rejects.
+TEST_F(StudiesTest, SweepRowsAreSingleRunsInGridOrder) {
+    const CalcRun run =
+        Calc("--sweep n=0.5:3000:4 --sweep F=300:20000:2 --sweep t=60:70:2 --csv study.csv inst/example.ini");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_TRUE(fs::is_empty(install / "reports"));
+    const Csv csv = ParseCsv(ReadAll(dir.path() / "study.csv"));
+    ASSERT_EQ(csv.rows.size(), 16u);
+    const std::vector<std::string> first = {"sweep.n",     "sweep.F", "sweep.t", "clearance", "lubrication",
+                                            "temperature", "ok",      "stop",    "message",   QuantityNames().front()};
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), csv.header.begin()));
+    EXPECT_EQ(csv.header.size(), first.size() - 1 + QuantityNames().size());
+    const std::vector<double> speeds = cli::ParseSweepAxis("n=0.5:3000:4").values;
+    for (std::size_t i = 0; i < csv.rows.size(); ++i) {
+        EXPECT_EQ(csv.rows[i].at("sweep.n"), cli::NumberText(speeds[i / 4])) << i;
+        EXPECT_EQ(csv.rows[i].at("sweep.F"), i / 2 % 2 ? "20000" : "300") << i;
+        EXPECT_EQ(csv.rows[i].at("sweep.t"), i % 2 ? "70" : "60") << i;
+    }
+    EXPECT_EQ(csv.rows[0].at("stop"), "input_rejected"); // below the speed range
+    std::set<std::string> stops;
+    for (const auto& row : csv.rows) stops.insert(row.at("stop"));
+    EXPECT_GE(stops.size(), 2u);
+    for (const std::size_t i : {0u, 1u, 4u, 7u, 10u, 15u}) ExpectRowIsASingleRun(csv.rows[i], "");
+}
+
+TEST_F(StudiesTest, SweepWithTheOperatingTemperatureIsTheSingleRun) {
+    const CalcRun run =
+        Calc("--operating-temperature --sweep omega=40:160:3 --sweep nu=3e-5:9e-5:2:log inst/example.ini");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Csv csv = ParseCsv(run.out);
+    ASSERT_EQ(csv.rows.size(), 6u);
+    EXPECT_EQ(csv.header.back(), "operating_temperature.message");
+    for (const auto& row : csv.rows) ExpectRowIsASingleRun(row, "--operating-temperature");
+}
+
+TEST_F(StudiesTest, SweepWithTheAnalysisIsTheSingleRun) {
+    const CalcRun run = Calc("--analyse --sweep omega=40:160:3 --sweep F=5000:40000:2 -j 2 inst/example.ini");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Csv csv = ParseCsv(run.out);
+    ASSERT_EQ(csv.rows.size(), 6u);
+    EXPECT_EQ(csv.header.back(), "analysis.speed_ratio");
+    for (const auto& row : csv.rows) ExpectRowIsASingleRun(row, "--analyse");
+    // 40 kN on 60 × 45 mm is 14.8 MPa: under white metal's 15 MPa, but the film gives out.
+    EXPECT_EQ(csv.rows.back().at("analysis.load"), "true");
+
+    std::ofstream(dir.path() / "unknown.ini") << ReadAll(install / "example.ini") << "material=Unobtainium\n";
+    const CalcRun unknown = Calc("--analyse --sweep omega=40:160:3 unknown.ini");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("Unobtainium"), std::string::npos) << unknown.err;
+}
+
+// Inputs from which the reading derives others: the diameter picks the fit's
+// deviations of its gauge interval (50 mm is a boundary), the second viscosity
+// point changes the oil's line, the speed in 1/min becomes rad/s.
+TEST_F(StudiesTest, DerivedInputsFollowEverySweptValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--sweep d=49:51:3", ""},
+        {"--sweep nu2=4e-6:9e-6:2 --sweep t2=90:110:2", "--operating-temperature"},
+        {"--sweep n=700:800:2:log", ""},
+    };
+    for (const auto& [sweep, options] : cases) {
+        SCOPED_TRACE(sweep);
+        const CalcRun run = Calc(std::string(options) + " " + sweep + " inst/example.ini");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Csv csv = ParseCsv(run.out);
+        EXPECT_FALSE(csv.rows.empty());
+        for (const auto& row : csv.rows) ExpectRowIsASingleRun(row, options);
+    }
+}
+
+// Threads change nothing but the time: the same bytes, over several blocks.
+TEST_F(StudiesTest, ThreadsWriteTheSameRows) {
+    const std::string sweep = "--sweep n=100:3000:40 --sweep F=2000:30000:25 --sweep d=40:80:2 inst/example.ini";
+    const CalcRun one = Calc("-j 1 " + sweep);
+    const CalcRun two = Calc("-j 2 --csv two.csv " + sweep);
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(ParseCsv(one.out).rows.size(), 2000u);
+    EXPECT_TRUE(one.out == ReadAll(dir.path() / "two.csv"));
+}
+
+// Points whose values the reading accepts take the direct way; only the rejected go the whole reading path.
+TEST(Sweep, AcceptedPointsTakeTheDirectWay) {
+    OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
+    ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
+    cli::SweepRequest request;
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    request.axes = {cli::ParseSweepAxis("n=0.5:3000:4"), cli::ParseSweepAxis("d=0.5:60:2")};
+    const cli::Sweep sweep(std::move(request), opened.context);
+    ASSERT_EQ(sweep.PointCount(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(sweep.Direct(i), i >= 2 && i % 2 == 1) << i;
+    FreeEmpiricalGraphs();
+}
+
+TEST(SweepAxis, ValuesRunFromEndToEnd) {
+    const struct {
+        const char* spec;
+        std::vector<double> values;
+    } cases[] = {
+        {"F=1000:2000:3", {1000, 1500, 2000}},
+        {"omega=10:1000:3:log", {10, 100, 1000}},
+        {"ShaftDiameterEdit=60:60:1", {60}},
+        {"t=80:60:3", {80, 70, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec);
+        const cli::SweepAxis axis = cli::ParseSweepAxis(c.spec);
+        ASSERT_EQ(axis.values.size(), c.values.size());
+        for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_NEAR(axis.values[i], c.values[i], 1e-12 * c.values[i]);
+        EXPECT_EQ(axis.values.front(), c.values.front()); // the ends exactly as typed
+        EXPECT_EQ(axis.values.back(), c.values.back());
+    }
+    for (const char* bad : {"F=1:2:0", "F=1:2:1", "F=1:2:2.5", "F=a:2:3", "F=1:2:3:lin", "F", "F=-1:2:3:log"})
+        EXPECT_ANY_THROW(cli::ParseSweepAxis(bad)) << bad;
+}
+
+TEST(CsvRow, QuotesWhatWouldSplitTheRow) {
+    std::string line;
+    cli::CsvRow row(line);
+    row.Text("plain");
+    row.Text("a, b");
+    row.Text("say \"x\"");
+    row.Number(0.1);
+    row.Number(std::nan(""));
+    row.Flag(true);
+    EXPECT_EQ(line, "plain,\"a, b\",\"say \"\"x\"\"\",0.1,,true");
+}
+
+} // namespace
+} // namespace tarvisco
