@@ -139,6 +139,15 @@ struct SolveStop {
     const char* lookedUp = ""; // the quantity the chart was entered with ...
     double at = 0;             // ... and its value
     std::string detail;        // the error's own message (Failed)
+
+    // A reading that missed because So lies beyond the ends of the λ–So curve
+    // of this l/d: which end, and what the curve covers (ChartOutOfRange and
+    // CurveNotFound only; Beyond::No when the curve's ends could not be found).
+    enum class Beyond : std::uint8_t { No, Overloaded, LightlyLoaded };
+    Beyond beyond = Beyond::No;
+    double So = 0, ld = 0;
+    double coveredSoLow = 0, coveredSoHigh = 0;         // the lowest and highest So the curve reads
+    double coveredLambdaLow = 0, coveredLambdaHigh = 0; // λ read there
 };
 
 enum class Advice : std::uint8_t { Clearance, Sommerfeld, Lubrication, Temperature };
@@ -186,6 +195,8 @@ namespace tarvisco::errors {
 // Dictionary keys of the calculation's own errors.
 inline constexpr const char* ChartOutOfRange = "ERR:CHART_OUT_OF_RANGE";
 inline constexpr const char* ChartCurveNotFound = "ERR:CHART_CURVE_NOT_FOUND";
+inline constexpr const char* Overloaded = "ERR:BEYOND_CHARTS_OVERLOADED";
+inline constexpr const char* LightlyLoaded = "ERR:BEYOND_CHARTS_LIGHTLY_LOADED";
 inline constexpr const char* NotFinite = "ERR:NOT_FINITE";
 inline constexpr const char* InputRejected = "ERR:INPUT_REJECTED";
 inline constexpr const char* ReportFailed = "ERR:REPORT_FAILED";

@@ -93,8 +93,10 @@ OperatingTemperature SolveOperatingTemperature(const BearingInputs& inputs, Char
 
     // Regula falsi with the Illinois halving; a bisection step whenever the
     // secant would crawl. The bracket holds the sign change throughout.
+    // gl, gh weigh the secant (Illinois halves them); fl, fh are the balance's
+    // true values at the bracket's ends.
     int side = 0;
-    double gl = *gLo, gh = *gHi;
+    double gl = *gLo, gh = *gHi, fl = *gLo, fh = *gHi;
     while (found.iterations < MaxPasses) {
         double t = (lo * gh - hi * gl) / (gh - gl);
         if (!(t > lo && t < hi)) t = (lo + hi) / 2;
@@ -103,19 +105,19 @@ OperatingTemperature SolveOperatingTemperature(const BearingInputs& inputs, Char
         if (std::abs(*g) <= tolerance) return converged();
         if (*g > 0) {
             lo = t;
-            gl = *g;
+            gl = fl = *g;
             if (side == 1) gh /= 2;
             side = 1;
         } else {
             hi = t;
-            gh = *g;
+            gh = fh = *g;
             if (side == -1) gl /= 2;
             side = -1;
         }
         if (hi - lo < 1e-6) {
             // The balance steps across zero where a chart reading moves to the
-            // next pixel: it closes there as well as the charts can tell.
-            if (!balance(std::abs(gl) <= std::abs(gh) ? lo : hi)) return found;
+            // next pixel: it closes there, on the side nearer to balance.
+            if (!balance(std::abs(fl) <= std::abs(fh) ? lo : hi)) return found;
             return converged();
         }
     }
@@ -142,9 +144,9 @@ std::string OperatingTemperatureMessage(const OperatingTemperature& found, const
     case OperatingTemperature::Outcome::Converged: return {};
     case OperatingTemperature::Outcome::NoEquilibrium: return installation.Text("ERR:NO_THERMAL_EQUILIBRIUM");
     case OperatingTemperature::Outcome::OffChart:
-        return installation.Text("ERR:OPERATING_TEMPERATURE_OFF_CHART") + " (t = " +
-               FormatFixed(found.at_C, 2, installation.DecimalSeparator()) + " °C): " +
-               StopMessage(found.stopped, installation);
+        return installation.Text("ERR:OPERATING_TEMPERATURE_OFF_CHART") +
+               " (t = " + FormatFixed(found.at_C, 2, installation.DecimalSeparator()) +
+               " °C): " + StopMessage(found.stopped, installation);
     }
     return {};
 }

@@ -1,6 +1,9 @@
 #include "Present.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "Inputs.h"
 
@@ -142,6 +145,54 @@ Shown Present(const BearingSolution& s, const BearingInputs& inputs, ResultSink&
     return show.Take();
 }
 
+namespace {
+
+// Three significant digits, rounded towards the inside of the range the
+// number bounds (up for its low end, down for its high end), so that every So
+// the message shows is one the charts read.
+std::string Covered(double value, bool lowEnd, char separator) {
+    if (!(value > 0) || !std::isfinite(value)) return FormatShort(value, separator);
+    const double unit = std::pow(10.0, std::floor(std::log10(value)) - 2);
+    const double digits = value / unit;
+    // The division may land a hair beside a whole number that the value is.
+    const double whole = std::abs(digits - std::round(digits)) < 1e-9 ? std::round(digits)
+                         : lowEnd                                     ? std::ceil(digits)
+                                                                      : std::floor(digits);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", whole * unit);
+    std::string out = text;
+    std::replace(out.begin(), out.end(), '.', separator);
+    return out;
+}
+
+void Substitute(std::string& text, const std::string& name, const std::string& value) {
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+        text.replace(at, name.size(), value);
+}
+
+// So beyond the ends of the charts: what it means for the bearing and what to
+// do, the same words whichever reading missed.
+std::string BeyondChartsMessage(const SolveStop& stop, const Installation& installation) {
+    const char separator = installation.DecimalSeparator();
+    const char* key = stop.beyond == SolveStop::Beyond::Overloaded ? errors::Overloaded : errors::LightlyLoaded;
+    std::string text = installation.Text(key);
+    const std::pair<const char*, std::string> values[] = {
+        {"{So}", FormatShort(stop.So, separator)},
+        {"{ld}", FormatShort(stop.ld, separator)},
+        {"{So_low}", Covered(stop.coveredSoLow, true, separator)},
+        {"{So_high}", Covered(stop.coveredSoHigh, false, separator)},
+        {"{lambda_low}", FormatFixed(stop.coveredLambdaLow, 2, separator)},
+        {"{lambda_high}", FormatFixed(stop.coveredLambdaHigh, 2, separator)},
+    };
+    // A dictionary without the text shows its key; the numbers still follow.
+    if (text.find("{So}") == std::string::npos)
+        text += ": So = {So}, l/d = {ld}, So = {So_low} … {So_high}, λ = {lambda_low} … {lambda_high}";
+    for (const auto& [name, value] : values) Substitute(text, name, value);
+    return text;
+}
+
+} // namespace
+
 std::string StopMessage(const SolveStop& stop, const Installation& installation) {
     const auto where = [&] {
         return std::string(": ") + stop.lookedUp + " = " + FormatShort(stop.at, installation.DecimalSeparator()) +
@@ -150,8 +201,12 @@ std::string StopMessage(const SolveStop& stop, const Installation& installation)
     switch (stop.reason) {
     case SolveStop::Reason::None: return {};
     case SolveStop::Reason::NotFinite: return installation.Text(errors::NotFinite) + ": " + stop.symbol;
-    case SolveStop::Reason::ChartOutOfRange: return installation.Text(errors::ChartOutOfRange) + where();
-    case SolveStop::Reason::CurveNotFound: return installation.Text(errors::ChartCurveNotFound) + where();
+    case SolveStop::Reason::ChartOutOfRange:
+    case SolveStop::Reason::CurveNotFound:
+        if (stop.beyond != SolveStop::Beyond::No) return BeyondChartsMessage(stop, installation);
+        return installation.Text(stop.reason == SolveStop::Reason::ChartOutOfRange ? errors::ChartOutOfRange
+                                                                                   : errors::ChartCurveNotFound) +
+               where();
     case SolveStop::Reason::ChartMalformed: return installation.Text(MalformedKey(stop.chart)) + "...";
     case SolveStop::Reason::Failed: return stop.detail;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "Numbers.h"
 
@@ -77,6 +78,57 @@ SolveStop Why(SolveStop::Reason reason, Chart chart, const char* symbol = "", co
     return why;
 }
 
+// The So that the λ–So curve reads, and the λ read at both of its ends.
+struct Covered {
+    double soLow, soHigh, lambdaLow, lambdaHigh;
+};
+
+// Found by the readings themselves: a So in the middle of the curve, then
+// outwards by decades to one that misses, then halving that gap in log So.
+// None when the curve has no middle or no end (a broken chart says nothing
+// about the bearing).
+std::optional<Covered> CoveredRange(ChartReader& charts, const std::string& curve) {
+    const auto reads = [&](double So) -> std::optional<double> {
+        const Reading r = charts.ReadArgument(Chart::LambdaSo, curve, So);
+        if (r.status != ReadingStatus::Ok || !std::isfinite(r.value)) return std::nullopt;
+        return r.value;
+    };
+    std::optional<double> inside, lambdaInside;
+    for (double lambda : {0.5, 0.3, 0.7}) {
+        const Reading r = charts.ReadValue(Chart::LambdaSo, curve, lambda);
+        if (r.status != ReadingStatus::Ok || !(r.value > 0) || !std::isfinite(r.value)) continue;
+        if ((lambdaInside = reads(r.value))) {
+            inside = r.value;
+            break;
+        }
+    }
+    if (!inside) return std::nullopt;
+    const auto end = [&](double step) -> std::optional<std::pair<double, double>> {
+        double in = *inside, lambdaIn = *lambdaInside, out = in;
+        for (int decades = 0;; ++decades) {
+            if (decades == 16) return std::nullopt;
+            out *= step;
+            const auto lambda = reads(out);
+            if (!lambda) break;
+            in = out;
+            lambdaIn = *lambda;
+        }
+        while (std::abs(std::log(out / in)) > 1e-4) {
+            const double mid = std::sqrt(in * out);
+            if (const auto lambda = reads(mid)) {
+                in = mid;
+                lambdaIn = *lambda;
+            } else {
+                out = mid;
+            }
+        }
+        return std::pair{in, lambdaIn};
+    };
+    const auto low = end(0.1), high = end(10);
+    if (!low || !high) return std::nullopt;
+    return Covered{low->first, high->first, low->second, high->second};
+}
+
 double Finite(const char* symbol, double value) {
     if (!std::isfinite(value)) throw Stop{Why(SolveStop::Reason::NotFinite, Chart::LambdaSo, symbol)};
     return value;
@@ -109,14 +161,37 @@ private:
         return std::move(*component);
     }
 
+    // A So beyond the ends of the λ–So curve of this l/d: which end, and what the curve covers.
+    SolveStop Beyond(SolveStop why) {
+        const double So = s_.So, ld = s_.ld;
+        if (!(So > 0) || !std::isfinite(ld)) return why;
+        const auto curve = charts_.NearestCurve(Chart::LambdaSo, ld);
+        if (!curve) return why;
+        const auto covered = CoveredRange(charts_, *curve);
+        if (!covered) return why;
+        if (So > covered->soHigh)
+            why.beyond = SolveStop::Beyond::Overloaded;
+        else if (So < covered->soLow)
+            why.beyond = SolveStop::Beyond::LightlyLoaded;
+        else
+            return why; // So on the curve: the charts disagree, not the bearing
+        why.So = So;
+        why.ld = ld;
+        why.coveredSoLow = covered->soLow;
+        why.coveredSoHigh = covered->soHigh;
+        why.coveredLambdaLow = covered->lambdaLow;
+        why.coveredLambdaHigh = covered->lambdaHigh;
+        return why;
+    }
+
     // A reading that missed the picture or the curve ends the solve; no verdict is built on it.
     double Read(const Reading& reading, Chart chart, const char* lookedUp, double at, const char* symbol) {
         switch (reading.status) {
         case ReadingStatus::Ok: break;
         case ReadingStatus::OutsidePicture:
-            throw Stop{Why(SolveStop::Reason::ChartOutOfRange, chart, symbol, lookedUp, at)};
+            throw Stop{Beyond(Why(SolveStop::Reason::ChartOutOfRange, chart, symbol, lookedUp, at))};
         case ReadingStatus::CurveNotFound:
-            throw Stop{Why(SolveStop::Reason::CurveNotFound, chart, symbol, lookedUp, at)};
+            throw Stop{Beyond(Why(SolveStop::Reason::CurveNotFound, chart, symbol, lookedUp, at))};
         case ReadingStatus::NotUsable:
             throw Stop{Why(SolveStop::Reason::ChartMalformed, chart, symbol, lookedUp, at), StopKind::ChartMalformed};
         }

@@ -108,8 +108,10 @@ public:
     // outside what lambda in [minLambda, maxLambda] gives.
     OperatingPoint atSommerfeld(double sommerfeld, SolveOptions options = {});
 
-    static constexpr double minLambda = 0.01;
-    static constexpr double maxLambda = 0.99;
+    // A little beyond the charts' 0.01 ... 0.99: a chart reads a row or two past
+    // its curves' ends, and this grid's So lies up to 0.07 % from the chart grid's.
+    static constexpr double minLambda = 0.005;
+    static constexpr double maxLambda = 0.995;
 
 private:
     OperatingPoint finish(const chartgen::HydroResult& r, double lambda, SolveOptions options, int solves);

@@ -93,9 +93,17 @@ TEST_F(AnalysisTest, EachCaseClosesItsOwnHeatBalance) {
     for (const CaseResult& c : a.cases) {
         SCOPED_TRACE(CaseName(c.which));
         ASSERT_EQ(c.status, CaseResult::Status::Converged);
-        // Within 0.05 K, or where a chart reading steps by a pixel across the balance.
+        // Within 0.05 K, or where a chart reading steps by a pixel across the balance:
+        // then on the side of the step nearer to balance.
         EXPECT_DOUBLE_EQ(c.found.closure_K, c.Solution().tc_C - c.t_C());
-        EXPECT_LE(std::abs(c.found.closure_K), 2 * method::BalanceTolerance);
+        if (std::abs(c.found.closure_K) > method::BalanceTolerance) {
+            const double across = c.t_C() + (c.found.closure_K > 0 ? 2e-6 : -2e-6);
+            const BearingSolution other = Solve(AtOutletTemperature(c.found.inputs, across), GlobalCharts());
+            ASSERT_TRUE(other.Complete());
+            const double g = other.tc_C - across;
+            EXPECT_NE(g > 0, c.found.closure_K > 0) << "closure " << c.found.closure_K << " away from a step";
+            EXPECT_GE(std::abs(g), std::abs(c.found.closure_K));
+        }
         EXPECT_DOUBLE_EQ(c.tEff_C(), (40 + c.t_C()) / 2);
     }
     // A tighter clearance carries less oil: it runs hotter.

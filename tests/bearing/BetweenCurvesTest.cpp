@@ -35,7 +35,7 @@ BearingInputs AtSommerfeld(double ld, double So, bool between) {
 
 TEST(BetweenCurves, AgreesWithTheSolverAtAnLdBetweenTheCurves) {
     ASSERT_TRUE(LoadEmpiricalGraphs(test::DataDir(), nullptr));
-    double worstBetween = 0, worstNearest = 0;
+    double worstBetween = 0, worstNearest = 0, worstFriction = 0;
     for (double ld : {0.45, 0.7, 1.1, 1.6}) {
         film::FilmSolver solver(ld, film::Feed::OilHole);
         for (double lambda : {0.5, 0.85}) {
@@ -48,9 +48,10 @@ TEST(BetweenCurves, AgreesWithTheSolverAtAnLdBetweenTheCurves) {
             const BearingSolution nearest = Solve(AtSommerfeld(ld, exact.sommerfeld, false), GlobalCharts());
             ASSERT_TRUE(between.Complete() && nearest.Complete());
             EXPECT_NEAR(between.So, exact.sommerfeld, exact.sommerfeld * 1e-12);
-            // A few pixels of the chart; f/ψ to 2 %.
+            // A few pixels of the chart; f/ψ, taken linearly in l/d, to 3 %.
             EXPECT_NEAR(between.lambda, lambda, 0.006);
-            EXPECT_NEAR(between.fPsi, exact.frictionChar, exact.frictionChar * 0.02);
+            EXPECT_NEAR(between.fPsi, exact.frictionChar, exact.frictionChar * 0.03);
+            worstFriction = std::max(worstFriction, std::abs(between.fPsi / exact.frictionChar - 1));
             worstBetween = std::max(worstBetween, std::abs(between.lambda - lambda));
             worstNearest = std::max(worstNearest, std::abs(nearest.lambda - lambda));
         }
@@ -59,7 +60,8 @@ TEST(BetweenCurves, AgreesWithTheSolverAtAnLdBetweenTheCurves) {
     EXPECT_LT(worstBetween, worstNearest);
     RecordProperty("worst_lambda_between", std::to_string(worstBetween));
     RecordProperty("worst_lambda_nearest", std::to_string(worstNearest));
-    std::printf("worst |lambda - solver|: between curves %.4f, nearest curve %.4f\n", worstBetween, worstNearest);
+    std::printf("worst |lambda - solver|: between curves %.4f, nearest curve %.4f; worst f/psi %.2f %%\n", worstBetween,
+                worstNearest, 100 * worstFriction);
     FreeEmpiricalGraphs();
 }
 

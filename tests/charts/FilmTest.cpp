@@ -133,7 +133,7 @@ TEST(FilmPoint, OperatingGridKeepsTheChartGridsCharacteristics) {
     struct Case {
         double ld, e;
     };
-    for (const Case c : {Case{0.2, 0.97}, Case{1.0, 0.5}, Case{2.0, 0.05}}) {
+    for (const Case c : {Case{0.2, 0.97}, Case{1.0, 0.5}, Case{2.0, 0.05}, Case{0.2, 0.99}, Case{2.0, 0.01}}) {
         SCOPED_TRACE(std::to_string(c.ld) + " " + std::to_string(c.e));
         FilmSolver fast(c.ld, Feed::OilHole), chart(c.ld, Feed::OilHole, {240, 32});
         const OperatingPoint a = fast.atEccentricity(c.e), b = chart.atEccentricity(c.e);
@@ -244,15 +244,15 @@ TEST(FilmSommerfeld, ReturnsTheChartTablesLambda) {
         while (std::getline(s, cell, ',')) v.push_back(std::stod(cell));
         if (v.size() == 8) rows.push_back({v[0], v[1], v[2]});
     }
-    ASSERT_EQ(rows.size(), 700u);
+    ASSERT_EQ(rows.size(), 840u);
     // every curve's ends and three points between, taken in an order that jumps about
     for (double ld : {0.2, 0.5, 1.0, 2.0}) {
         FilmSolver solver(ld, Feed::OilHole);
         std::vector<Row> curve;
         for (const Row& r : rows)
             if (r.ld == ld) curve.push_back(r);
-        ASSERT_EQ(curve.size(), 50u);
-        for (size_t k : {49u, 0u, 25u, 12u, 40u}) {
+        ASSERT_EQ(curve.size(), 60u);
+        for (size_t k : {59u, 0u, 30u, 15u, 48u}) {
             SCOPED_TRACE(std::to_string(ld) + " " + std::to_string(curve[k].lambda));
             const OperatingPoint p = solver.atSommerfeld(curve[k].so, {.coefficients = false, .field = false});
             EXPECT_NEAR(p.lambda, curve[k].lambda, 0.005);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -39,6 +40,7 @@ std::map<std::string, std::vector<Row>> readTable() {
     return table;
 }
 
+// How a reading's error is measured: relative to the value, or as a share of an axis span.
 enum class Scale { Logarithmic, Linear };
 
 struct Chart {
@@ -52,7 +54,7 @@ struct Chart {
 const Chart charts[] = {
     {"bk466-fig7_3.egg", &Row::so, true, Scale::Linear, 1.0}, // lands on the lambda axis, 0..1
     {"bk467-fig7_4.egg", &Row::fpsi, false, Scale::Logarithmic, 0},
-    {"bk467-fig7_5.egg", &Row::qz, false, Scale::Linear, 2.0}, // q_z axis 0..2
+    {"bk467-fig7_5.egg", &Row::qz, false, Scale::Linear, 2.0}, // q_z: 0.01, as on a linear axis 0..2
     {"bk468-fig7_6.egg", &Row::qpO, false, Scale::Logarithmic, 0},
     {"bk468-fig7_7.egg", &Row::qpM, false, Scale::Logarithmic, 0},
 };
@@ -91,7 +93,7 @@ TEST_P(ShippedChart, NamesOneCurvePerRatioOfTheTable) {
 TEST_P(ShippedChart, EveryCurveReadsBackTheSolverTable) {
     const Chart& c = GetParam();
     for (const auto& [name, rows] : table) {
-        ASSERT_EQ(rows.size(), 50u) << name;
+        ASSERT_EQ(rows.size(), 60u) << name;
         for (const Row& r : rows) {
             const Reading reading =
                 c.readsArgument ? graph.ReadArgument(name, r.*c.quantity) : graph.ReadValue(name, r.lambda);
@@ -108,10 +110,10 @@ TEST_P(ShippedChart, EveryCurveReadsBackTheSolverTable) {
 TEST_P(ShippedChart, NoCurveIsHiddenOnAnyScannedLine) {
     // Steps finer than one pixel, so every column (or row) inside each curve's range is scanned.
     const Chart& c = GetParam();
+    const int steps = 2 * std::max(graph.Width(), graph.Height());
     for (const auto& [name, rows] : table) {
         const double first = c.readsArgument ? rows.front().so : rows.front().lambda;
         const double last = c.readsArgument ? rows.back().so : rows.back().lambda;
-        constexpr int steps = 6000;
         for (int k = 0; k <= steps; ++k) {
             const double t = static_cast<double>(k) / steps;
             const Reading r = c.readsArgument ? graph.ReadArgument(name, first * std::pow(last / first, t))
@@ -126,7 +128,7 @@ TEST_P(ShippedChart, ReadsNothingOutsideTheCurves) {
     const Chart& c = GetParam();
     for (const auto& [name, rows] : table) {
         const Reading below =
-            c.readsArgument ? graph.ReadArgument(name, rows.front().so * 0.8) : graph.ReadValue(name, 0.02);
+            c.readsArgument ? graph.ReadArgument(name, rows.front().so * 0.8) : graph.ReadValue(name, 0.005);
         const Reading above =
             c.readsArgument ? graph.ReadArgument(name, rows.back().so * 1.25) : graph.ReadValue(name, 0.995);
         EXPECT_EQ(below.status, ReadingStatus::CurveNotFound) << name;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -54,6 +55,30 @@ TEST(HydroSolver, ApproachesTheLongBearingLimit) {
     }
 }
 
+TEST(HydroSolver, MeetsBothLimitsAtTheEndsOfTheCharts) {
+    // At lambda 0.99 the film is thin over about sqrt(2 (1 - lambda)) = 0.14 rad
+    // around the narrowest gap: the short bearing must be short against that. At
+    // 0.01 the pressure spreads over most of the circumference and the ends reach
+    // further in: the long bearing is extrapolated from l/d 8 and 16 there.
+    struct Case {
+        double e, shortLd, longLd;
+    };
+    for (const Case c : {Case{0.01, 0.025, 8}, Case{0.99, 0.005, 4}}) {
+        SCOPED_TRACE(c.e);
+        const HydroResult narrow = solveAt(c.shortLd, {240, 32}, c.e);
+        EXPECT_NEAR(narrow.sommerfeld / shortBearingSommerfeld(c.shortLd, c.e), 1.0, 0.005);
+        EXPECT_NEAR(narrow.attitude, shortBearingAttitude(c.e), 0.3 * pi / 180);
+        EXPECT_NEAR(narrow.sideFlow / (2 * c.e * c.shortLd), 1.0, 0.005);
+        const LongBearing limit = longBearing(c.e);
+        const int axial = static_cast<int>(8 * c.longLd);
+        const HydroResult shorter = solveAt(c.longLd, {240, axial}, c.e);
+        const HydroResult longer = solveAt(2 * c.longLd, {240, 2 * axial}, c.e);
+        EXPECT_LT(longer.sommerfeld, limit.sommerfeld);
+        EXPECT_NEAR((2 * longer.sommerfeld - shorter.sommerfeld) / limit.sommerfeld, 1.0, 0.002);
+        EXPECT_NEAR(longer.attitude, limit.attitude, 1.5 * pi / 180);
+    }
+}
+
 TEST(HydroSolver, AgreesWithTheClassicFiniteBearingTableAtLengthEqualToDiameter) {
     // Published finite-difference results for l/d = 1 with the Reynolds condition
     // (three significant digits): S = 1/(2 pi So), attitude, (r/c) f, the
@@ -97,8 +122,8 @@ TEST(HydroSolver, HalvingTheGridChangesTheCharacteristicsByLessThanHalfAPercent)
     struct Case {
         double ld, e;
     };
-    for (const Case c : {Case{0.25, 0.95}, Case{2.0, 0.5}}) {
-        SCOPED_TRACE(c.ld);
+    for (const Case c : {Case{0.25, 0.95}, Case{2.0, 0.5}, Case{0.5, 0.99}, Case{1.0, 0.01}}) {
+        SCOPED_TRACE(std::to_string(c.ld) + " " + std::to_string(c.e));
         const GridSize grid{240, 32};
         HydroSolver coarseSolver(c.ld, grid), fineSolver(c.ld, grid.doubled());
         const HydroResult coarse = coarseSolver.solve(c.e), fine = fineSolver.solve(c.e);

@@ -93,7 +93,8 @@ TEST_F(ShippedTable, AgreesWithTheClosedFormsWhereTheyHold) {
                                 0.5 * r.lambda * std::sin(fittedAttitude(c.ld, r.lambda));
             EXPECT_GT(r.fpsi / fpsi, 0.90);
             EXPECT_LT(r.fpsi / fpsi, 1.065);
-            EXPECT_NEAR(r.attitude, fittedAttitude(c.ld, r.lambda), 5 * pi / 180);
+            // the attitude fit holds from lambda 0.1 on; below it the small-eccentricity test takes over
+            if (r.lambda >= 0.1) EXPECT_NEAR(r.attitude, fittedAttitude(c.ld, r.lambda), 5 * pi / 180);
         }
     }
 }
@@ -101,12 +102,13 @@ TEST_F(ShippedTable, AgreesWithTheClosedFormsWhereTheyHold) {
 TEST_F(ShippedTable, HoleFlowFollowsTheClosedFormWithTheFilmAtTheHole) {
     // The hole sits opposite the load, in the film 1 + lambda cos(attitude). The
     // closed form scales all of the flow with that film; the flow also spreads
-    // into thinner film, most in long bearings at high lambda (down to -17 %).
+    // into thinner film, most in long bearings at high lambda (down to -18 % at
+    // l/d 2 and lambda 0.99).
     for (const Curve& c : curves) {
         for (const Row& r : c.rows) {
             SCOPED_TRACE(std::to_string(c.ld) + " " + std::to_string(r.lambda));
             const double ratio = r.qpO / holeFlowClosedForm(c.ld, 1 + r.lambda * std::cos(r.attitude));
-            EXPECT_GT(ratio, 0.82);
+            EXPECT_GT(ratio, 0.81);
             EXPECT_LT(ratio, 1.13);
         }
     }
@@ -117,7 +119,7 @@ TEST_F(ShippedTable, StaysBetweenTheLimitsAndInOrder) {
     for (const Row& r : curves.front().rows) longLimit[r.lambda] = longBearing(r.lambda, 2000).sommerfeld;
     for (size_t k = 0; k < curves.size(); ++k) {
         const Curve& c = curves[k];
-        ASSERT_EQ(c.rows.size(), 50u);
+        ASSERT_EQ(c.rows.size(), 60u);
         for (size_t i = 0; i < c.rows.size(); ++i) {
             const Row& r = c.rows[i];
             SCOPED_TRACE(std::to_string(c.ld) + " " + std::to_string(r.lambda));
@@ -146,5 +148,30 @@ TEST_F(ShippedTable, StaysBetweenTheLimitsAndInOrder) {
                 EXPECT_LT(r.qpM, shorter.qpM);
             }
         }
+    }
+}
+
+TEST_F(ShippedTable, SmallEccentricityIsTheLinearLimitBetweenShortAndLong) {
+    // As lambda -> 0 the pressure grows in proportion to lambda with a fixed
+    // shape: So/lambda and q_z/lambda level off, and the attitude settles
+    // between the short bearing's 90 degrees and the long bearing's. The long
+    // bearing's own limit: its film ruptures where tan(theta) = theta, at
+    // 257.45 degrees, and its attitude is 70.9 degrees.
+    const LongBearing tiny = longBearing(1e-4);
+    EXPECT_NEAR(tiny.rupture * 180 / pi, 257.45, 0.1);
+    EXPECT_NEAR(tiny.attitude * 180 / pi, 70.9, 0.1);
+    const LongBearing longLimit = longBearing(curves.front().rows.front().lambda);
+    double lastAttitude = pi / 2;
+    for (const Curve& c : curves) {
+        SCOPED_TRACE(c.ld);
+        const Row &first = c.rows[0], &second = c.rows[1]; // lambda 0.01 and 0.0266
+        // levelled off to half a percent over a step of 2.7 in lambda
+        EXPECT_NEAR((first.so / first.lambda) / (second.so / second.lambda), 1.0, 0.005);
+        EXPECT_NEAR((first.qz / first.lambda) / (second.qz / second.lambda), 1.0, 0.005);
+        EXPECT_LT(first.attitude, shortBearingAttitude(first.lambda));
+        EXPECT_GT(first.attitude, longLimit.attitude);
+        // longer bearings come closer to the long bearing's attitude
+        EXPECT_LT(first.attitude, lastAttitude);
+        lastAttitude = first.attitude;
     }
 }

@@ -62,6 +62,7 @@ QString numberText(double v) {
 struct Run {
     size_t curve;
     int first, last; // pixel indices along the scan line
+    double centre;   // the curve's own position
     double mid() const { return 0.5 * (first + last); }
     int length() const { return last - first + 1; }
 };
@@ -93,9 +94,21 @@ std::vector<double> isotonic(const std::vector<double>& u) {
 // as possible (least squares on the midpoints), keeping each run's length.
 void separate(std::vector<Run>& runs) {
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.mid() < b.mid(); });
-    bool overlap = false;
-    for (size_t k = 1; k < runs.size(); ++k) overlap = overlap || runs[k].first <= runs[k - 1].last;
-    if (!overlap) return;
+    const auto overlapping = [&] {
+        bool overlap = false;
+        for (size_t k = 1; k < runs.size(); ++k) overlap = overlap || runs[k].first <= runs[k - 1].last;
+        return overlap;
+    };
+    if (!overlapping()) return;
+    // First the runs that touch a neighbour shrink to the one pixel nearest their curve: where
+    // curves converge (f/psi of the longer bearings at high lambda) that is often room enough.
+    std::vector<char> touching(runs.size(), 0);
+    for (size_t k = 1; k < runs.size(); ++k)
+        if (runs[k].first <= runs[k - 1].last) touching[k] = touching[k - 1] = 1;
+    for (size_t k = 0; k < runs.size(); ++k)
+        if (touching[k]) runs[k].first = runs[k].last = static_cast<int>(std::lround(runs[k].centre));
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.mid() < b.mid(); });
+    if (!overlapping()) return;
     std::vector<double> offset(runs.size(), 0.0), u(runs.size());
     for (size_t k = 1; k < runs.size(); ++k)
         offset[k] = offset[k - 1] + 0.5 * (runs[k - 1].length() + runs[k].length());
@@ -114,7 +127,7 @@ void separate(std::vector<Run>& runs) {
 // nearest half pixel (the reading takes the run's midpoint).
 Run makeRun(size_t curve, double edgeA, double edgeB, double centre) {
     Run r{curve, static_cast<int>(std::lround(std::min({edgeA, edgeB, centre}))),
-          static_cast<int>(std::lround(std::max({edgeA, edgeB, centre})))};
+          static_cast<int>(std::lround(std::max({edgeA, edgeB, centre}))), centre};
     const long twice = std::lround(2 * centre);
     if (r.first + r.last < twice) r.last = static_cast<int>(twice - r.first);
     if (r.first + r.last > twice) r.first = static_cast<int>(twice - r.last);
@@ -152,23 +165,6 @@ ValueAxis logAxis(double low, double high, double anchor, double pixelsPerDecade
     return a;
 }
 
-ValueAxis linearAxis(double low, double high, double majorStep, double minorStep, double pixelsPerUnit, QString title) {
-    ValueAxis a;
-    a.low = low;
-    a.high = high;
-    a.anchor = low;
-    a.pixelsPerUnit = pixelsPerUnit;
-    a.title = std::move(title);
-    const int majors = static_cast<int>(std::lround((high - low) / majorStep));
-    for (int k = 0; k <= majors; ++k) a.major.push_back(low + k * majorStep);
-    const int minors = static_cast<int>(std::lround((high - low) / minorStep));
-    for (int k = 1; k < minors; ++k) {
-        const double v = low + k * minorStep;
-        if (std::abs(std::remainder(v - low, majorStep)) > 1e-9) a.minor.push_back(v);
-    }
-    return a;
-}
-
 } // namespace
 
 std::vector<ChartLayout> chartLayouts() {
@@ -181,8 +177,10 @@ std::vector<ChartLayout> chartLayouts() {
         s.subtitle = QStringLiteral("So = F\u00B7\u03C8\u00B2/(d\u00B7l\u00B7\u03B7\u00B7\u03C9); full journal "
                                     "bearing, oil fed at the widest gap, Reynolds cavitation condition");
         s.field = &TablePoint::sommerfeld;
-        s.vertical = logAxis(0.001, 100, 1, 180, QStringLiteral("Sommerfeld number So"));
+        s.vertical = logAxis(1e-4, 1000, 1, 180, QStringLiteral("Sommerfeld number So"));
         s.scan = Scan::Rows;
+        // h_min runs with 1 - lambda: at 0.99 a column of 1/4000 is 2.5 % of it (and of lambda at 0.01)
+        s.lambdaPixels = 4000;
         layouts.push_back(s);
     }
     {
@@ -193,9 +191,11 @@ std::vector<ChartLayout> chartLayouts() {
         s.subtitle = QStringLiteral("friction power P = f/\u03C8\u00B7F\u00B7\u03C8\u00B7v; shear of a full film over "
                                     "the whole circumference plus the pressure-gradient term");
         s.field = &TablePoint::frictionChar;
-        s.vertical = logAxis(0.2, 2000, 1, 250, QStringLiteral("friction characteristic f/\u03C8"));
-        // f/psi falls like 1/lambda at small lambda: fine columns keep the reading within 1 %
-        s.lambdaPixels = 2000;
+        // 400 rows a decade: at lambda 0.99 the curves of l/d 1 to 2 lie within 3 % of each other
+        s.vertical = logAxis(0.2, 10000, 1, 400, QStringLiteral("friction characteristic f/\u03C8"));
+        // f/psi falls like 1/lambda at small lambda and like (1 - lambda)^1.5 at the top: half a
+        // column of 1/8000 is 0.6 % of it at lambda 0.01, which keeps the reading within 1 %
+        s.lambdaPixels = 8000;
         layouts.push_back(s);
     }
     {
@@ -206,7 +206,10 @@ std::vector<ChartLayout> chartLayouts() {
         s.subtitle = QStringLiteral("Q_z = q_z\u00B7r\u00B3\u00B7\u03C8\u00B7\u03C9; flow out of both rims caused by "
                                     "the hydrodynamic pressure");
         s.field = &TablePoint::sideFlow;
-        s.vertical = linearAxis(0, 2, 0.2, 0.1, 450, QStringLiteral("flow number q_z"));
+        // Logarithmic: q_z runs like lambda at small lambda, where on a linear axis every curve
+        // crowds onto the few rows above 0. The tolerance stays that of a linear axis, 0.01.
+        s.vertical = logAxis(0.002, 2, 1, 450, QStringLiteral("flow number q_z"));
+        s.absoluteTolerance = 0.01;
         layouts.push_back(s);
     }
     {
@@ -384,9 +387,11 @@ DrawnChart drawChart(const ChartLayout& layout, const std::vector<CurveTable>& c
         }
     };
     if (layout.scan == Scan::Columns) {
-        // one column more at each end: an argument a hair outside the range still meets the curve's end
-        const int c0 = static_cast<int>(std::lround(g.column(lambdaMin))) - 1;
-        const int c1 = static_cast<int>(std::lround(g.column(lambdaMax))) + 1;
+        // The curve's end value reaches a little beyond each end (and one column more): a lambda read
+        // off the So chart at its ends strays by up to a column or two of that chart.
+        constexpr double reach = 0.0005;
+        const int c0 = static_cast<int>(std::lround(g.column(lambdaMin - reach))) - 1;
+        const int c1 = static_cast<int>(std::lround(g.column(lambdaMax + reach))) + 1;
         for (int c = c0; c <= c1; ++c) {
             std::vector<Run> runs;
             for (size_t k = 0; k < f.size(); ++k) {

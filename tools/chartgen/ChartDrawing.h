@@ -36,6 +36,7 @@ struct ChartLayout {
     ValueAxis vertical;
     int lambdaPixels = 1000; // columns per unit of lambda
     Scan scan = Scan::Columns;
+    double absoluteTolerance = 0; // a reading's largest error in the value itself, instead of 1 %; 0: none
 };
 
 // The five charts of the installation, in loading order.

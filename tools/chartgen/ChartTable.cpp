@@ -51,8 +51,12 @@ CurveTable solveCurve(double ld, const std::vector<double>& lambdas, GridSize gr
 
 std::vector<double> drawingLambdas() {
     std::vector<double> out;
+    // Towards both ends So runs like lambda and like 1/(1 - lambda)^2: steps that shrink with them.
+    for (double l : {0.01, 0.0125, 0.015, 0.0175, 0.02, 0.025, 0.03, 0.035, 0.04, 0.045}) out.push_back(l);
     for (int k = 5; k <= 90; ++k) out.push_back(k / 100.0);
-    for (double l : {0.91, 0.92, 0.93, 0.94, 0.95, 0.955, 0.96, 0.965, 0.97}) out.push_back(l);
+    for (double l : {0.91, 0.92, 0.93, 0.94, 0.95, 0.955, 0.96, 0.965, 0.97, 0.9725, 0.975, 0.9775, 0.98, 0.9825, 0.985,
+                     0.9875, 0.99})
+        out.push_back(l);
     return out;
 }
 
@@ -88,15 +92,17 @@ double Spline::operator()(double x) const {
     return a * y_[lo] + b * y_[hi] + ((a * a * a - a) * m_[lo] + (b * b * b - b) * m_[hi]) * h * h / 6;
 }
 
+double logit(double lambda) { return std::log(lambda / (1 - lambda)); }
+
 std::function<double(double)> smoothCurve(const CurveTable& curve, double TablePoint::*field, bool logarithmic) {
     std::vector<double> x, y;
     for (const TablePoint& p : curve.points) {
-        x.push_back(p.lambda);
+        x.push_back(logit(p.lambda));
         y.push_back(logarithmic ? std::log(p.*field) : p.*field);
     }
     Spline s(std::move(x), std::move(y));
-    if (logarithmic) return [s](double l) { return std::exp(s(l)); };
-    return [s](double l) { return s(l); };
+    if (logarithmic) return [s](double l) { return std::exp(s(logit(l))); };
+    return [s](double l) { return s(logit(l)); };
 }
 
 std::string toCsv(const std::vector<CurveTable>& curves) {

@@ -39,9 +39,11 @@ CurveTable solveCurve(double lengthOverDiameter, const std::vector<double>& lamb
 // Lambdas that the curves are drawn from, and the evenly spaced ones that
 // the reading check compares against.
 std::vector<double> drawingLambdas();
-std::vector<double> checkLambdas(int count = 50);
-inline constexpr double lambdaMin = 0.05;
-inline constexpr double lambdaMax = 0.97;
+// 60 check points: their spacing is no multiple of the drawing's steps, so most
+// of them fall between the points the curves are drawn through.
+std::vector<double> checkLambdas(int count = 60);
+inline constexpr double lambdaMin = 0.01;
+inline constexpr double lambdaMax = 0.99;
 
 // Natural cubic spline through (x, y), x rising.
 class Spline {
@@ -57,7 +59,10 @@ private:
 };
 
 // A characteristic of a curve as a smooth function of lambda: log-spline for
-// the quantities plotted on logarithmic axes, plain spline otherwise.
+// the quantities plotted on logarithmic axes, plain spline otherwise, both over
+// logit(lambda) = ln(lambda / (1 - lambda)). In that coordinate ln So is nearly
+// straight at both ends, where it runs like ln lambda and like -2 ln(1 - lambda).
+double logit(double lambda);
 std::function<double(double)> smoothCurve(const CurveTable& curve, double TablePoint::*field, bool logarithmic);
 
 // CSV with one row per (l/d, lambda): ld,lambda,So,fpsi,qz,qpO,qpM,attitude_deg

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <set>
@@ -79,31 +80,66 @@ bool loadCache(const std::string& path, std::vector<CurveTable>& drawing, std::v
     return !drawing.empty() && !check.empty();
 }
 
-// Reads every curve back at the check points: the same acceptance as the
-// loader test, so a bad picture never gets written.
-bool verify(const ChartLayout& layout, const DrawnChart& chart, const std::vector<CurveTable>& check) {
+// Bisection inverse of a rising function on [lambdaMin, lambdaMax].
+double lambdaOf(const std::function<double(double)>& f, double value) {
+    double lo = lambdaMin, hi = lambdaMax;
+    for (int it = 0; it < 80; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        (f(mid) < value ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+// Reads every curve back at the check points, the same acceptance as the
+// loader test, so a bad picture never gets written. Each check point is also
+// moved to both edges of the pixel line that its reading scans: the reading
+// stays, the truth moves with the curve's own slope, so the worst error of an
+// argument anywhere between the columns (or rows) is checked as well.
+bool verify(const ChartLayout& layout, const DrawnChart& chart, const std::vector<CurveTable>& drawing,
+            const std::vector<CurveTable>& check) {
+    const ChartGeometry g(layout);
     double worst = 0;
     std::string where;
     bool ok = true;
-    for (const CurveTable& c : check) {
+    int failures = 0;
+    for (size_t k = 0; k < check.size(); ++k) {
+        const CurveTable& c = check[k];
+        const auto f = smoothCurve(drawing[k], layout.field, layout.vertical.logarithmic);
         for (const TablePoint& p : c.points) {
             const double truth = p.*layout.field;
-            double error = 0;
-            if (layout.scan == Scan::Rows) {
-                const double lambda = readChart(layout, chart, c.name, truth);
-                error = std::abs(lambda - p.lambda) / 0.005; // 0.5 % of the lambda span
-            } else {
-                const double value = readChart(layout, chart, c.name, p.lambda);
-                error = layout.vertical.logarithmic
-                            ? std::abs(value / truth - 1) / 0.01
-                            : std::abs(value - truth) / (0.005 * (layout.vertical.high - layout.vertical.low));
+            for (double edge : {0.0, -0.499, 0.499}) {
+                double error = 0;
+                if (layout.scan == Scan::Rows) {
+                    const double lo = f(lambdaMin), hi = f(lambdaMax);
+                    const double so = std::clamp(g.valueAt(std::nearbyint(g.row(truth)) - edge), lo, hi);
+                    const double expected = p.lambda + lambdaOf(f, so) - lambdaOf(f, std::clamp(truth, lo, hi));
+                    const double lambda = readChart(layout, chart, c.name, edge == 0 ? truth : so);
+                    error = std::abs(lambda - expected) / 0.005; // 0.5 % of the lambda span
+                } else {
+                    const double at =
+                        std::clamp(g.lambdaAt(std::nearbyint(g.column(p.lambda)) + edge), lambdaMin, lambdaMax);
+                    const double x = edge == 0 ? p.lambda : at;
+                    const double value = readChart(layout, chart, c.name, x);
+                    if (layout.vertical.logarithmic) {
+                        const double expected = truth * f(x) / f(p.lambda);
+                        error = layout.absoluteTolerance > 0 ? std::abs(value - expected) / layout.absoluteTolerance
+                                                             : std::abs(value / expected - 1) / 0.01;
+                    } else {
+                        const double expected = truth + f(x) - f(p.lambda);
+                        error = std::abs(value - expected) / (0.005 * (layout.vertical.high - layout.vertical.low));
+                    }
+                }
+                if (!std::isfinite(error)) error = 1e9;
+                if (error > worst) {
+                    worst = error;
+                    where = c.name + " at lambda " + std::to_string(p.lambda) + (edge == 0 ? "" : " (pixel edge)");
+                }
+                if (error > 1.0 && ++failures <= 5)
+                    std::fprintf(stderr, "%s: l/d %s, lambda %.6f%s: reading off by %.0f %% of the tolerance\n",
+                                 layout.fileName.c_str(), c.name.c_str(), p.lambda, edge == 0 ? "" : " (pixel edge)",
+                                 100 * error);
+                ok = ok && error <= 1.0;
             }
-            if (!std::isfinite(error)) error = 1e9;
-            if (error > worst) {
-                worst = error;
-                where = c.name + " at lambda " + std::to_string(p.lambda);
-            }
-            ok = ok && error <= 1.0;
         }
     }
     std::fprintf(stderr, "%s: worst reading uses %.0f %% of the tolerance (%s)\n", layout.fileName.c_str(), 100 * worst,
@@ -124,7 +160,7 @@ int generate(const Options& o) {
     bool ok = true;
     for (const ChartLayout& layout : chartLayouts()) {
         const DrawnChart chart = drawChart(layout, drawing);
-        if (!verify(layout, chart, check)) {
+        if (!verify(layout, chart, drawing, check)) {
             std::fprintf(stderr, "%s: readings out of tolerance, document not written\n", layout.fileName.c_str());
             ok = false;
         } else if (!writeFile(o.dataDir + "/" + layout.fileName, chartDocument(layout.graphName, chart))) {
@@ -133,10 +169,16 @@ int generate(const Options& o) {
         }
         const std::string stem = layout.fileName.substr(0, layout.fileName.find('.'));
         if (!o.fullPreviewDir.empty()) chart.image.save(QString::fromStdString(o.fullPreviewDir + "/" + stem + ".png"));
-        if (!o.previewDir.empty())
-            chart.image.scaledToWidth(std::min(chart.image.width(), 1000), Qt::SmoothTransformation)
+        if (!o.previewDir.empty()) {
+            // The wide charts are drawn again at the others' scale, so the preview stays legible.
+            ChartLayout look = layout;
+            look.lambdaPixels = std::min(layout.lambdaPixels, 1000);
+            const QImage image =
+                look.lambdaPixels == layout.lambdaPixels ? chart.image : drawChart(look, drawing).image;
+            image.scaledToWidth(std::min(image.width(), 1000), Qt::SmoothTransformation)
                 .convertToFormat(QImage::Format_RGB888)
                 .save(QString::fromStdString(o.previewDir + "/" + stem + ".png"));
+        }
     }
     return ok ? 0 : 1;
 }
@@ -168,7 +210,8 @@ double holeFlowClosedForm(double ld, double filmAtHole) {
 }
 
 int study() {
-    const std::vector<double> lambdas{0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.97};
+    const std::vector<double> lambdas{0.01, 0.02, 0.05, 0.1, 0.2,  0.3,  0.4,  0.5,
+                                      0.6,  0.7,  0.8,  0.9, 0.95, 0.97, 0.98, 0.99};
     std::map<std::string, double> worstGrid;
     std::printf("grid study: %dx%d against %dx%d (intervals around x mid-plane to rim)\n", chartGrid().circumferential,
                 chartGrid().axial, chartGrid().doubled().circumferential, chartGrid().doubled().axial);
@@ -216,6 +259,27 @@ int study() {
                  rel(a.holeFlow, holeFlowClosedForm(ld, 1 + e * std::cos(a.attitude))), at);
         }
     }
+    // The ends of the charts once more against a grid four times as fine: at lambda 0.99 the
+    // film is thin (0.01 of the clearance) over about 0.14 rad around the narrowest gap.
+    std::printf("\nthe ends against %dx%d: chart grid and doubled grid, change in %%\n",
+                4 * chartGrid().circumferential, 4 * chartGrid().axial);
+    std::printf("%6s %6s | %9s %9s %9s %9s %9s | grid\n", "l/d", "lambda", "So", "f/psi", "q_z", "q_pO", "q_pM");
+    for (double ld : {0.2, 1.0, 2.0}) {
+        const std::vector<double> ends{0.01, 0.99};
+        const CurveTable fine = solveCurve(ld, ends, chartGrid().doubled().doubled());
+        for (int level = 0; level < 2; ++level) {
+            const CurveTable c = solveCurve(ld, ends, level ? chartGrid().doubled() : chartGrid());
+            for (size_t k = 0; k < ends.size(); ++k) {
+                const TablePoint &a = c.points[k], &b = fine.points[k];
+                auto rel = [](double x, double y) { return 100 * (x / y - 1); };
+                std::printf("%6s %6.3f | %9.4f %9.4f %9.4f %9.4f %9.4f | %s\n", c.name.c_str(), ends[k],
+                            rel(a.sommerfeld, b.sommerfeld), rel(a.frictionChar, b.frictionChar),
+                            rel(a.sideFlow, b.sideFlow), rel(a.holeFlow, b.holeFlow), rel(a.grooveFlow, b.grooveFlow),
+                            level ? "doubled" : "chart");
+            }
+        }
+    }
+
     std::printf("\nlargest change on halving the grid:");
     for (const auto& [k, v] : worstGrid) std::printf("  %s %.3f %%", k.c_str(), v);
     std::printf("\nlargest difference from the closed forms (solver / closed form - 1, %%):\n");
