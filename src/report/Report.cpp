@@ -74,7 +74,6 @@ std::string ReportBegin(const Installation& installation) {
     const std::string fileName = FileNameFor(moment);
     const std::string path = (ReportFolder(installation) / fileName).string();
     PsCreateFile(path);
-    lastReportPath = path;
 
     PsBeginDocument("Tarvisco.PsGen", "Report");
     PsSetLineWidth(1);
@@ -85,11 +84,8 @@ std::string ReportBegin(const Installation& installation) {
     try {
         logosWritten = !logos.empty() && PsDefineHexImage(logos, "EULogos");
     } catch (...) {
-        // Damaged logos end the calculation; the report as far as it got is
-        // closed, so it is a complete file and not held open.
-        try {
-            PsEndDocument();
-        } catch (...) {}
+        // Damaged logos end the calculation, and a report cut short is none.
+        PsDiscardDocument();
         throw;
     }
     if (logosWritten) {
@@ -120,12 +116,15 @@ void ReportLine(const std::string& markup) {
     cursor.y -= 5.2;
 }
 
-void ReportEnd() {
+std::string ReportEnd() {
     // The foot names the program and its version, so that a printed report says what made it.
     PsSetFont("Helvetica", 7);
     PsTextAt(std::string("Tarvisco ") + TarviscoVersion, MmToPt(20), MmToPt(5));
     PsShowPage();
-    PsEndDocument();
+    lastReportPath = PsEndDocument();
+    return std::filesystem::path(lastReportPath).filename().string();
 }
+
+void ReportDiscard() { PsDiscardDocument(); }
 
 } // namespace tarvisco
