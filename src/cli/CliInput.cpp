@@ -1,9 +1,10 @@
 #include "CliInput.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
 #include "Error.h"
+#include "SafeFile.h"
 #include "Text.h"
 
 namespace tarvisco::cli {
@@ -45,8 +46,10 @@ const std::vector<std::string>& InputKeys() {
 }
 
 std::map<std::string, std::string> ReadInputFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw Error(file.string() + ": cannot be opened");
+    const FileRead read = ReadRegularFile(file, MaxTextFileBytes);
+    if (read.outcome == FileRead::Outcome::Missing) throw Error(file.string() + ": cannot be opened");
+    if (!read.ok()) throw Error(file.string() + ": " + read.reason);
+    std::istringstream in(read.bytes);
     std::map<std::string, std::string> values;
     std::string line;
     bool inInput = false, sawInput = false;
@@ -65,7 +68,7 @@ std::map<std::string, std::string> ReadInputFile(const std::filesystem::path& fi
         const auto equals = text.find('=');
         const std::string key = Trim(text.substr(0, equals));
         if (equals == std::string::npos || !IsKnownKey(key))
-            throw Error(file.string() + ":" + std::to_string(number) + ": unknown input \"" + key + "\"");
+            throw Error(file.string() + ":" + std::to_string(number) + ": unknown input \"" + Shortened(key) + "\"");
         values[key] = Trim(text.substr(equals + 1));
     }
     if (in.bad()) throw Error(file.string() + ": cannot be read");
