@@ -366,7 +366,8 @@ TEST_F(CalculatorTest, RegionalSeparatorComesFromTheLocale) {
 TEST_F(CalculatorTest, MultibyteDecimalPointFallsBackToThePoint) {
     const fs::path locales = dir.path() / "locales";
     fs::create_directories(locales);
-    const std::string make = "localedef -i ps_AF -f UTF-8 \"" + (locales / "ps_AF.UTF-8").string() + "\" >/dev/null 2>&1";
+    const std::string make =
+        "localedef -i ps_AF -f UTF-8 \"" + (locales / "ps_AF.UTF-8").string() + "\" >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build a Pashto locale here";
     std::string input = ReadAll(install / "example.ini");
     input.replace(input.find("RevolutionsEdit=80"), 18, "RevPerMinEdit=764");
