@@ -26,11 +26,10 @@ constexpr std::size_t MaxImageBytes = 16u << 20;
 // A report is a few hundred kilobytes: it is kept here whole and goes to its
 // file at the end, under a name no other report holds.
 struct Output {
-    explicit Output(const std::filesystem::path& folder) : file(folder) {}
+    // The name asked for; a taken one gets "-2", "-3", ...
+    Output(const std::filesystem::path& folder, const std::string& name) : file(folder, name) {}
     NewFileInFolder file;
     std::string text;
-    std::string name; // the name asked for; a taken one gets "-2", "-3", ...
-    std::string path;
 };
 
 // The one open document, or none.
@@ -125,19 +124,8 @@ void PsCreateFile(const std::string& path) {
     // A report left unfinished by a stopped calculation is no report: nothing of it stays.
     current.reset();
     const std::filesystem::path full(path);
-    std::filesystem::path folder = full.parent_path();
-    if (folder.empty()) folder = ".";
-    std::unique_ptr<Output> output;
-    try {
-        output = std::make_unique<Output>(folder);
-    } catch (const Error& error) {
-        const std::string why = error.what();
-        const auto colon = why.rfind("\": ");
-        throw Error("Unable to create file \"" + Shortened(path, 200) + "\"" +
-                    (colon == std::string::npos ? std::string() : why.substr(colon + 1)));
-    }
-    output->name = full.filename().string();
-    output->path = path;
+    const std::filesystem::path folder = full.parent_path().empty() ? "." : full.parent_path();
+    auto output = std::make_unique<Output>(folder, full.filename().string());
     output->text.reserve(1 << 16);
     current = std::move(output);
 }
@@ -259,7 +247,7 @@ std::string PsEndDocument() {
     PsWriteLine("%%Trailer");
     PsWriteLine("%%EOF");
     std::unique_ptr<Output> output = std::move(current);
-    return output->file.Publish(output->text, output->name).string();
+    return output->file.Publish(output->text).string();
 }
 
 void PsDiscardDocument() { Current().reset(); }

@@ -131,7 +131,7 @@ FileRead ReadRegularFile(const fs::path& path, std::size_t limit) {
     return read;
 }
 
-NewFileInFolder::NewFileInFolder(const fs::path& folder) : folder_(folder) {
+NewFileInFolder::NewFileInFolder(const fs::path& folder, const std::string& name) : folder_(folder), name_(name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp_ = folder_ / (".tarvisco-" + RandomSuffix() + ".tmp");
         // Exclusive: an existing name, a planted link included, is never opened.
@@ -141,7 +141,7 @@ NewFileInFolder::NewFileInFolder(const fs::path& folder) : folder_(folder) {
     }
     const int error = errno;
     temp_.clear();
-    throw Error("Unable to create file \"" + Shortened(folder_.string(), 200) + "\": " + ErrnoText(error));
+    throw Error("Unable to create file \"" + Shortened((folder_ / name_).string(), 200) + "\": " + ErrnoText(error));
 }
 
 NewFileInFolder::~NewFileInFolder() { Discard(); }
@@ -153,19 +153,19 @@ void NewFileInFolder::Discard() {
     temp_.clear();
 }
 
-fs::path NewFileInFolder::Publish(const std::string& bytes, const std::string& name) {
+fs::path NewFileInFolder::Publish(const std::string& bytes) {
     const auto fail = [&](const fs::path& path, int error) {
         Discard();
         throw Error("Unable to write file \"" + Shortened(path.string(), 200) + "\": " + ErrnoText(error));
     };
-    const fs::path first = folder_ / name;
+    const fs::path first = folder_ / name_;
     if (fd_ < 0) fail(first, EBADF);
     if (!WriteAll(fd_, bytes) || ::fdatasync(fd_) != 0) fail(first, errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail(first, errno);
     for (int number = 1; number <= 9999; ++number) {
-        const fs::path path = folder_ / NumberedName(name, number);
+        const fs::path path = folder_ / NumberedName(name_, number);
         if (MoveWithoutReplacing(temp_, path)) {
             temp_.clear();
             return path;

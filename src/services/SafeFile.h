@@ -42,21 +42,23 @@ std::string Shortened(const std::string& text, std::size_t maxBytes = 80);
 // anything. Whatever is not published is removed.
 class NewFileInFolder {
 public:
-    // Raises Error naming the folder when the temporary file cannot be created.
-    explicit NewFileInFolder(const std::filesystem::path& folder);
+    // Raises Error "Unable to create file "<folder/name>": <why>" when the
+    // temporary file cannot be created.
+    NewFileInFolder(const std::filesystem::path& folder, const std::string& name);
     ~NewFileInFolder();
     NewFileInFolder(const NewFileInFolder&) = delete;
     NewFileInFolder& operator=(const NewFileInFolder&) = delete;
 
     // Writes, syncs and closes the file, then links it under the first free
-    // name; returns the full path. Raises Error (and removes the file) when any
-    // of it fails.
-    std::filesystem::path Publish(const std::string& bytes, const std::string& name);
+    // name; returns the full path. Raises Error "Unable to write file
+    // "<folder/name>": <why>" (and removes the file) when any of it fails.
+    std::filesystem::path Publish(const std::string& bytes);
     // Removes the temporary file; nothing of it is left.
     void Discard();
 
 private:
     std::filesystem::path folder_;
+    std::string name_;
     std::filesystem::path temp_;
     int fd_ = -1;
 };

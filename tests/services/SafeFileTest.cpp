@@ -88,8 +88,8 @@ TEST(NewFileInFolder, TakesTheFirstFreeNameAndNeverReplacesOrFollows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        NewFileInFolder file(dir.path());
-        EXPECT_EQ(file.Publish("new " + c.name, c.name), dir.path() / c.published);
+        NewFileInFolder file(dir.path(), c.name);
+        EXPECT_EQ(file.Publish("new " + c.name), dir.path() / c.published);
         EXPECT_EQ(ReadFile(dir.path() / c.published), "new " + c.name);
     }
     EXPECT_EQ(ReadFile(victim), "keep me");
@@ -104,20 +104,20 @@ TEST(NewFileInFolder, TakesTheFirstFreeNameAndNeverReplacesOrFollows) {
 TEST(NewFileInFolder, LeavesNothingWhenDiscardedOrFailed) {
     TempDir dir;
     {
-        NewFileInFolder discarded(dir.path());
+        NewFileInFolder discarded(dir.path(), "report.ps");
         EXPECT_EQ(Names(dir.path()).size(), 1u); // the temporary file, under no report's name
         discarded.Discard();
     }
-    { NewFileInFolder dropped(dir.path()); } // never published
+    { NewFileInFolder dropped(dir.path(), "report.ps"); } // never published
     EXPECT_TRUE(Names(dir.path()).empty());
 
     // The folder goes away while the file is written: an error naming the file, and no file.
     const fs::path folder = dir.path() / "gone";
     fs::create_directory(folder);
-    NewFileInFolder file(folder);
+    NewFileInFolder file(folder, "report.ps");
     fs::remove_all(folder);
     try {
-        file.Publish("text", "report.ps");
+        file.Publish("text");
         FAIL() << "no error raised";
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find((folder / "report.ps").string()), std::string::npos) << e.what();
@@ -126,10 +126,12 @@ TEST(NewFileInFolder, LeavesNothingWhenDiscardedOrFailed) {
 
     // A folder that cannot hold the file is named in the error.
     try {
-        NewFileInFolder missing(dir.path() / "no such folder");
+        NewFileInFolder missing(dir.path() / "no such folder", "report.ps");
         FAIL() << "no error raised";
     } catch (const Error& e) {
-        EXPECT_NE(std::string(e.what()).find("no such folder"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()), "Unable to create file \"" +
+                                             (dir.path() / "no such folder" / "report.ps").string() +
+                                             "\": No such file or directory");
     }
 }
 
