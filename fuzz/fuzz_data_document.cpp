@@ -1,10 +1,13 @@
 // The application data document and its path and filter queries. Input: three
 // lines (path, filter, mark, attribute separated by "|" in the first line are
-// also accepted), then the document.
+// also accepted), then the document. A loaded document holds only UTF-8, and
+// a record looked up by a listed name is the record of exactly that name.
 #include <string>
 
 #include "DataFeeder.h"
 #include "FuzzSupport.h"
+#include "SafeFile.h"
+#include "Text.h"
 
 using namespace tarvisco;
 
@@ -19,8 +22,12 @@ void Query(const TDataFeeder& feeder, const std::string& path, const std::string
         fuzz::Check(marked >= -1 && marked < static_cast<int>(names->size()), "QueryNames: marked index");
     else
         fuzz::Check(marked == -1, "QueryNames: marked without a document");
-    for (const auto& name : names.value_or(std::vector<std::string>{}))
+    for (const auto& name : names.value_or(std::vector<std::string>{})) {
         fuzz::Check(!name.empty(), "QueryNames returned an empty name");
+        fuzz::Check(IsValidUtf8(name), "a loaded document gave a name that is not UTF-8");
+        const auto found = feeder.QueryRecordValue(path, "name", name, "name");
+        fuzz::Check(found && *found == name, "a listed name does not find its own record");
+    }
 
     const auto filtered = feeder.QueryFilteredNames(path, filter, mark, marked);
     if (filtered) {
@@ -38,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto lines = fuzz::TakeLines(input, 4);
     const std::string path = fuzz::WriteFile("Tarvisco.dax", input);
     const TDataFeeder feeder(path);
+    if (input.size() > MaxTextFileBytes) fuzz::Check(!feeder.IsLoaded(), "a document over the size limit was loaded");
 
     Query(feeder, lines[0], lines[1], lines[2], lines[3]);
     // The queries the program itself makes.

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "SafeFile.h"
 #include "Services.h"
+#include "Text.h"
 #include "Translation.h"
 
 using namespace tarvisco;
@@ -39,6 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& language : languages.value_or(std::vector<std::string>{})) {
         fuzz::Check(!language.empty(), "an empty language name");
         for (char c : language) fuzz::Check(!(c >= 'A' && c <= 'Z'), "a language name is not in lower case");
+    }
+    if (input.size() > MaxTextFileBytes)
+        fuzz::Check(!Translator->IsLoaded(), "a dictionary over the size limit was loaded");
+    // A language the dictionary has is taken whatever its letter case; any
+    // other falls back to English (when there is one) and says so.
+    if (languages && !lines[0].empty()) {
+        bool known = false;
+        for (const auto& language : *languages) known = known || EqualsIgnoringAsciiCase(language, lines[0]);
+        fuzz::Check(Translator->LanguageWarning().empty() == known, "a warning exactly for an unknown language");
+        fuzz::Check(known ? Translator->GetLanguage() == AsciiLower(lines[0])
+                          : Translator->GetLanguage() == TTranslator::FallbackLanguage ||
+                                Translator->GetLanguage().empty(),
+                    "the language in use is neither the one asked for nor English");
     }
     const std::string text = Translator->Translate(lines[1]);
     if (!Translator->IsLoaded() || lines[0].empty()) fuzz::Check(text == lines[1], "no dictionary, yet no key back");

@@ -8,6 +8,7 @@
 
 #include "Configuration.h"
 #include "FuzzSupport.h"
+#include "SafeFile.h"
 #include "Text.h"
 
 using namespace tarvisco;
@@ -81,6 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TConfiguration config(path);
     config.SetValue(name, value);
     const Status saved = config.Save(path);
+    // A file over the size limit is not read, and so never replaced by one without its lines.
+    if (file.size() > MaxTextFileBytes) {
+        fuzz::Check(!before.LoadStatus() && !saved.ok(), "a settings file over the size limit was read or replaced");
+        fuzz::Check(fuzz::ReadFile(path) == file, "a settings file over the size limit changed");
+        return 0;
+    }
     fuzz::Check(saved.ok(), "Save failed: " + saved.description());
     const TConfiguration after(path);
 

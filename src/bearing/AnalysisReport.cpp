@@ -48,16 +48,7 @@ private:
         return {};
     }
     // Names from the data document and the input are text, never markup.
-    static std::string Literal(const std::string& utf8) {
-        std::string text;
-        for (char c : Utf8ToCp1250(utf8)) {
-            if (c == '\\' || c == '^' || c == '_' || c == '@')
-                text += ' ';
-            else
-                text += c;
-        }
-        return text;
-    }
+    static std::string Literal(const std::string& utf8) { return LiteralText(Utf8ToCp1250(utf8)); }
 
     static void Title(const std::string& text) {
         PsSetFont("Helvetica-Bold", 10);

@@ -25,6 +25,7 @@ public:
     }
     std::string Begin() override { return inner_.Begin(); }
     std::string Path() override { return inner_.Path(); }
+    void Discard() override { inner_.Discard(); }
     void End() override {
         if (analysis_ && inputs_) WriteAnalysisPage(*analysis_, *inputs_, installation_);
         inner_.End();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -140,6 +141,16 @@ private:
             result_.errorMessage = RejectedInputMessage(read.stop, read.component, installation_);
             return;
         }
+        // The nearest curve stands for l/d only near the charts: far outside them a verdict would mislead.
+        if (const double ld = read.inputs.l_mm / read.inputs.d_mm; std::isfinite(ld)) {
+            if (const auto span = LengthRatioOffCharts(ld, read.inputs.meanIdentifier, charts_)) {
+                source_.MarkInvalid(controls::BearingLengthEdit);
+                result_.quantities = QuantitiesOf(read.inputs, {}, Stage::Inputs);
+                result_.errorInput = controls::BearingLengthEdit;
+                Stop(StopKind::InputRejected, LengthRatioMessage(ld, *span, installation_));
+                return;
+            }
+        }
         const BearingSolution solution = Solve(read.inputs, charts_);
 
         // The report, up to where the method got; a write error ends the
@@ -154,10 +165,8 @@ private:
             Disown();
         };
         try {
-            const std::string fileName = report_.Begin();
-            result_.reportFileName = fileName;
-            result_.reportPath = report_.Path();
-            sink_.SetReportFileName(fileName);
+            report_.Begin();
+            reportBegun_ = true;
         } catch (const std::exception& error) {
             failed(error);
             computed = shown = Stage::Inputs;
@@ -174,15 +183,18 @@ private:
                     break;
                 }
             }
-            // A report that was begun is always ended, so it stays a valid document.
-            try {
-                report_.End();
-            } catch (const std::exception& error) {
-                // The first error is the one worth showing.
-                if (reportError)
-                    Disown();
-                else
+            // A report takes its name only when complete; a failed one leaves nothing.
+            if (reportError) {
+                report_.Discard();
+            } else {
+                try {
+                    report_.End();
+                    result_.reportPath = report_.Path();
+                    result_.reportFileName = std::filesystem::path(result_.reportPath).filename().string();
+                    sink_.SetReportFileName(result_.reportFileName);
+                } catch (const std::exception& error) {
                     failed(error);
+                }
             }
         }
 
@@ -212,9 +224,10 @@ private:
         sink_.ShowError(message);
     }
 
-    // A report whose writing failed is incomplete: the window must not offer it.
+    // A report whose writing failed is incomplete: the window must not offer
+    // it, nor the one before it as if it were this calculation's.
     void Disown() {
-        if (result_.reportFileName.empty()) return;
+        if (!reportBegun_) return;
         result_.reportFileName.clear();
         result_.reportPath.clear();
         sink_.SetReportFileName({});
@@ -226,6 +239,7 @@ private:
     ReportWriter& report_;
     const Installation& installation_;
     bool viscosityFromLaw_;
+    bool reportBegun_ = false;
     ComputeResult result_;
 };
 

@@ -44,25 +44,39 @@ std::optional<double> CheckValue(InputSource& source, const std::string& compone
 
 RangedValue GetRangedValue(InputSource& source, const std::string& component, bool mandatory,
                            const Installation& installation) {
-    const std::string filter = "field=" + component;
-    const std::string minText = installation.Data("/ranges/range", filter, "min");
-    const std::string maxText = installation.Data("/ranges/range", filter, "max");
+    // The speed in 1/min is checked against the range of the speed in rad/s
+    // it becomes, so that every n accepted gives an accepted ω; its own record
+    // serves only where ω has none.
+    const auto record = [&](const std::string& field, const char* bound) {
+        return installation.Record("/ranges/range", "field", field, bound);
+    };
+    std::string field = component;
+    bool fromOmega = false;
+    if (component == controls::RevPerMinEdit && record(controls::RevolutionsEdit, "min")) {
+        field = controls::RevolutionsEdit;
+        fromOmega = true;
+    }
+    const std::string minText = record(field, "min").value_or(std::string());
+    const std::string maxText = record(field, "max").value_or(std::string());
     double min = -1.7e308, max = 1.7e308;
     if (!minText.empty()) {
         const auto parsed = ParseStrictNumber(minText);
         if (!parsed) return {std::nullopt, true};
-        min = *parsed;
+        min = fromOmega ? RadPerSecToRevPerMin(*parsed) : *parsed;
     }
     if (!maxText.empty()) {
         const auto parsed = ParseStrictNumber(maxText);
         if (!parsed) return {std::nullopt, true};
-        max = *parsed;
+        max = fromOmega ? RadPerSecToRevPerMin(*parsed) : *parsed;
     }
+    // A range no value can meet is the data document's fault, not the user's.
+    if (min > max) return {std::nullopt, true};
     return {CheckValue(source, component, min, max, mandatory), false};
 }
 
 std::optional<double> GetRoughness(const std::string& name, const Installation& installation) {
-    const std::string text = installation.Data("/roughnesses/roughness", "name=" + name, "value");
+    const std::string text =
+        installation.Record("/roughnesses/roughness", "name", name, "value").value_or(std::string());
     if (text.empty()) return std::nullopt;
     const auto ra = ParseStrictNumber(text);
     if (!ra) return std::nullopt;
@@ -72,10 +86,12 @@ std::optional<double> GetRoughness(const std::string& name, const Installation& 
 }
 
 std::optional<ToleranceZone> GetToleranceZone(const std::string& name, double d, const Installation& installation) {
-    const std::string filter = "name=" + name;
-    const std::string gauge = installation.Data("/tolerances/zone", filter, "gauge");
-    const std::string upperList = installation.Data("/tolerances/zone", filter, "upper");
-    const std::string lowerList = installation.Data("/tolerances/zone", filter, "lower");
+    const auto zone = [&](const char* attribute) {
+        return installation.Record("/tolerances/zone", "name", name, attribute).value_or(std::string());
+    };
+    const std::string gauge = zone("gauge");
+    const std::string upperList = zone("upper");
+    const std::string lowerList = zone("lower");
     if (gauge.empty() || upperList.empty() || lowerList.empty()) return std::nullopt;
 
     const char separator = installation.DecimalSeparator();
@@ -109,7 +125,7 @@ std::optional<ToleranceZone> GetToleranceZone(const std::string& name, double d,
 
 std::optional<char> GetLubricationMean(const std::string& name, const Installation& installation) {
     const std::string identifier =
-        installation.Data("/lubrication-means/lubrication-mean", "name=" + name, "identifier");
+        installation.Record("/lubrication-means/lubrication-mean", "name", name, "identifier").value_or(std::string());
     if (identifier.empty()) return std::nullopt;
     const char letter = identifier.front();
     if (letter == 'M' || letter == 'm') return 'M';
@@ -190,13 +206,13 @@ std::optional<std::map<std::string, std::string>> OilData(const std::string& oil
     int marked = -1;
     const auto oils = installation.data->QueryNames("/oils/oil", "default", marked);
     if (!oils || std::find(oils->begin(), oils->end(), oil) == oils->end()) return std::nullopt;
-    const std::string filter = "name=" + oil;
+    const auto value = [&](const char* attribute) {
+        return installation.Record("/oils/oil", "name", oil, attribute).value_or(std::string());
+    };
     return std::map<std::string, std::string>{
-        {controls::ViscosityEdit, installation.Data("/oils/oil", filter, "viscosity")},
-        {controls::DensityEdit, installation.Data("/oils/oil", filter, "density")},
-        {controls::OilTempEdit, installation.Data("/oils/oil", filter, "temp")},
-        {controls::SecondViscosityEdit, installation.Data("/oils/oil", filter, "viscosity2")},
-        {controls::SecondTempEdit, installation.Data("/oils/oil", filter, "temp2")},
+        {controls::ViscosityEdit, value("viscosity")}, {controls::DensityEdit, value("density")},
+        {controls::OilTempEdit, value("temp")},        {controls::SecondViscosityEdit, value("viscosity2")},
+        {controls::SecondTempEdit, value("temp2")},
     };
 }
 
@@ -207,7 +223,9 @@ SpeedConversion ConvertSpeed(InputSource& source, const std::string& fromCompone
     const double value = *conversion.speed.value;
     const double converted =
         fromComponent == controls::RevPerMinEdit ? RevPerMinToRadPerSec(value) : RadPerSecToRevPerMin(value);
-    conversion.converted = FormatGeneral(converted, installation.DecimalSeparator());
+    // The other edit's text is read back as typed input, which knows "," and "." only.
+    const char separator = installation.DecimalSeparator() == ',' ? ',' : '.';
+    conversion.converted = FormatGeneral(converted, separator);
     return conversion;
 }
 
@@ -295,6 +313,11 @@ private:
         in.rhoOil_kg_m3 = Ranged(DensityEdit);
         in.tOil_C = Ranged(OilTempEdit);
         in.oilType = TextOf(OilTypeCombo);
+        // An oil is the user's own ("Other") or one of the data document; a name
+        // that is neither would be reported as an oil it is not.
+        if (!in.oilType.empty() && in.oilType != installation_.Text("Other") &&
+            !installation_.Record("/oils/oil", "name", in.oilType, "name"))
+            Reject(OilTypeCombo);
         SecondPoint(in);
     }
 
@@ -329,9 +352,32 @@ ReadOutcome ReadInputs(InputSource& source, const Installation& installation) {
     return Reader(source, installation).Read();
 }
 
+std::optional<CurveSpan> LengthRatioOffCharts(double ld, char meanIdentifier, ChartReader& charts) {
+    for (const Chart chart : {Chart::LambdaSo, Chart::LambdaFPsi, Chart::LambdaQz, FlowChartFor(meanIdentifier)}) {
+        std::optional<CurveSpan> span;
+        for (const auto& name : charts.ComponentNames(chart)) {
+            const auto number = name ? ParseStrictNumber(*name) : std::nullopt;
+            if (!number) continue;
+            if (!span) span = CurveSpan{chart, *number, *number};
+            span->low = std::min(span->low, *number);
+            span->high = std::max(span->high, *number);
+        }
+        if (span && (ld < span->low * (1 - CurveSpanMargin) || ld > span->high * (1 + CurveSpanMargin))) return span;
+    }
+    return std::nullopt;
+}
+
+std::string LengthRatioMessage(double ld, const CurveSpan& span, const Installation& installation) {
+    const char separator = installation.DecimalSeparator();
+    return installation.Text(errors::LengthRatioOffCharts) + ": l/d = " + FormatShort(ld, separator) + " (" +
+           installation.Text("ERR:LD_CHART_SPAN") + " l/d = " + FormatShort(span.low, separator) + " \u2013 " +
+           FormatShort(span.high, separator) + ")";
+}
+
 std::string RejectedInputMessage(StopKind stop, const std::string& component, const Installation& installation) {
     if (stop == StopKind::RangeMalformed)
-        return "The range of " + component + " in the application data is not a number";
+        return installation.Text(errors::RangeMalformed) + ": " + InputLabel(component, installation) + " (" +
+               component + ")";
     return installation.Text(errors::InputRejected) + ": " + InputLabel(component, installation) + " (" + component +
            ")";
 }

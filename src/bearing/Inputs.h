@@ -10,6 +10,7 @@
 #include "InstallationContext.h"
 #include "Model.h"
 #include "Numbers.h"
+#include "Solve.h"
 
 namespace tarvisco {
 
@@ -133,6 +134,21 @@ struct ReadOutcome {
 };
 // Raises Error when the data document's deviation lists are shorter than its gauge list.
 ReadOutcome ReadInputs(InputSource& source, const Installation& installation);
+
+// The span of l/d that a chart's curves cover, by their numeric names.
+struct CurveSpan {
+    Chart chart;
+    double low = 0;
+    double high = 0;
+};
+// How far beyond its curves a chart is still read with its nearest curve.
+inline constexpr double CurveSpanMargin = 0.10;
+// The first chart the method reads for this bearing (by its lubrication mean)
+// whose curves an l/d lies more than CurveSpanMargin outside of; nullopt when
+// every such chart covers it (or has no numbered curve to judge by).
+std::optional<CurveSpan> LengthRatioOffCharts(double ld, char meanIdentifier, ChartReader& charts);
+// "<ERR:LD_OFF_CHARTS>: l/d = 0.04 (<the charts cover> l/d = 0.2 – 2)".
+std::string LengthRatioMessage(double ld, const CurveSpan& span, const Installation& installation);
 
 // The message of a failed input: "<ERR:INPUT_REJECTED>: <label> (<component>)",
 // or the malformed range record named.

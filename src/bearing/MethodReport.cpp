@@ -82,11 +82,12 @@ private:
         const std::string& raL = in_.bearingRoughness;
         const double d = in_.d_mm, l = in_.l_mm, omega = in_.omega_rad_s, F = in_.F_N;
         const double t0 = in_.t0_C, t = in_.t_C, p0 = in_.p0_Pa;
-        // The window's texts are UTF-8; the report's are single-byte.
-        const std::string mean = Utf8ToCp1250(lubricationMean);
-        const std::string oil = Utf8ToCp1250(oilType);
-        const std::string shaftGrade = Utf8ToCp1250(raH);
-        const std::string bearingGrade = Utf8ToCp1250(raL);
+        // The window's texts are UTF-8; the report's are single-byte. Names
+        // from the data document are shown as they are, never as markup.
+        const std::string mean = LiteralText(Utf8ToCp1250(lubricationMean));
+        const std::string oil = LiteralText(Utf8ToCp1250(oilType));
+        const std::string shaftGrade = LiteralText(Utf8ToCp1250(raH));
+        const std::string bearingGrade = LiteralText(Utf8ToCp1250(raL));
         const double n = RadPerSecToRevPerMin(omega);
 
         TitleFont();
@@ -176,8 +177,8 @@ private:
         const std::string& raL = in_.bearingRoughness;
         const double lambda = s_.lambda, hMin = s_.hMin_um, RzH = in_.RzH_um, RzL = in_.RzL_um, psi = s_.psi,
                      r = s_.r_m;
-        const std::string shaftGrade = Utf8ToCp1250(raH);
-        const std::string bearingGrade = Utf8ToCp1250(raL);
+        const std::string shaftGrade = LiteralText(Utf8ToCp1250(raH));
+        const std::string bearingGrade = LiteralText(Utf8ToCp1250(raL));
         BodyFont();
         ReportLine(T("REP:LAMBDA") + ": \\lambda@Symbol  = " + F4(lambda));
         ReportLine(T("REP:RzH") + ": R_zH  = " + F2(method::RoughnessFactor) + " \\periodcentered  " + "R_aH ^" +
@@ -267,6 +268,7 @@ void WriteReportSection(ReportSection section, const BearingInputs& inputs, cons
 std::string PostScriptReportWriter::Begin() { return ReportBegin(installation_); }
 std::string PostScriptReportWriter::Path() { return ReportPath(); }
 void PostScriptReportWriter::End() { ReportEnd(); }
+void PostScriptReportWriter::Discard() { ReportDiscard(); }
 void PostScriptReportWriter::Write(ReportSection section, const BearingInputs& inputs,
                                    const BearingSolution& solution) {
     WriteReportSection(section, inputs, solution, installation_);
@@ -279,6 +281,7 @@ public:
     std::string Begin() override { return ReportBegin(); }
     std::string Path() override { return ReportPath(); }
     void End() override { ReportEnd(); }
+    void Discard() override { ReportDiscard(); }
     void Write(ReportSection section, const BearingInputs& inputs, const BearingSolution& solution) override {
         WriteReportSection(section, inputs, solution, CurrentInstallation());
     }

@@ -32,12 +32,14 @@ Stage StageNeeded(ReportSection section);
 class ReportWriter {
 public:
     virtual ~ReportWriter() = default;
-    // Creates the report and returns its file name; raises Error when it cannot.
+    // Creates the report and returns the file name it asks for; raises Error when it cannot.
     virtual std::string Begin() = 0;
-    // Full path of the report Begin created.
+    // Full path of the report as End named it (a taken name gets "-2", ...).
     virtual std::string Path() = 0;
     // Finishes the page and the document; raises Error on a write error.
     virtual void End() = 0;
+    // Drops a begun report that failed: nothing of it is left.
+    virtual void Discard() {}
     // One section of the method; raises on a write error.
     virtual void Write(ReportSection section, const BearingInputs& inputs, const BearingSolution& solution) = 0;
 };
@@ -54,6 +56,7 @@ public:
     std::string Begin() override;
     std::string Path() override;
     void End() override;
+    void Discard() override;
     void Write(ReportSection section, const BearingInputs& inputs, const BearingSolution& solution) override;
 
 private:

@@ -116,7 +116,7 @@ enum class Stage : std::uint8_t {
 enum class StopKind {
     None,           // the calculation went through
     InputRejected,  // an input was rejected and marked
-    RangeMalformed, // a range record of the data document is not a number (no mark)
+    RangeMalformed, // a range record of the data document is not a number, or min > max (no mark)
     Stopped,        // an error ended the calculation; there is no verdict to show
     ChartMalformed, // a chart has no usable curve; the design counts as not passed
 };
@@ -200,5 +200,7 @@ inline constexpr const char* LightlyLoaded = "ERR:BEYOND_CHARTS_LIGHTLY_LOADED";
 inline constexpr const char* NotFinite = "ERR:NOT_FINITE";
 inline constexpr const char* InputRejected = "ERR:INPUT_REJECTED";
 inline constexpr const char* ReportFailed = "ERR:REPORT_FAILED";
+inline constexpr const char* RangeMalformed = "ERR:RANGE_MALFORMED";
+inline constexpr const char* LengthRatioOffCharts = "ERR:LD_OFF_CHARTS";
 inline constexpr const char* InputFile = "ERR:INPUT_FILE";
 } // namespace tarvisco::errors

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
 #include "Error.h"
+#include "SafeFile.h"
 #include "Text.h"
 
 namespace tarvisco::cli {
@@ -46,7 +48,7 @@ const std::vector<std::string>& InputKeys() {
 
 void GivenInputs::Add(const std::string& name, std::string text, std::string origin, bool swept) {
     const InputKey* key = FindInputKey(name);
-    if (!key) throw Error(origin + ": unknown input \"" + name + "\"");
+    if (!key) throw Error(origin + ": unknown input \"" + Shortened(name) + "\"");
     if (const auto it = values_.find(key->component); it != values_.end())
         throw Error(origin + ": " + DescribeInput(*key) + " is given twice, also at " + it->second.origin);
     const std::string other = key->component == std::string(controls::RevolutionsEdit) ? controls::RevPerMinEdit
@@ -71,8 +73,10 @@ std::map<std::string, std::string> GivenInputs::Texts() const {
 }
 
 GivenInputs ReadInputFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw Error(file.string() + ": cannot be opened");
+    const FileRead read = ReadRegularFile(file, MaxTextFileBytes);
+    if (read.outcome == FileRead::Outcome::Missing) throw Error(file.string() + ": cannot be opened");
+    if (!read.ok()) throw Error(file.string() + ": " + read.reason);
+    std::istringstream in(read.bytes);
     GivenInputs values;
     std::string line;
     bool inInput = false, sawInput = false;
@@ -91,7 +95,7 @@ GivenInputs ReadInputFile(const std::filesystem::path& file) {
         const auto equals = text.find('=');
         const std::string key = Trim(text.substr(0, equals));
         const std::string where = file.string() + ":" + std::to_string(number);
-        if (equals == std::string::npos) throw Error(where + ": unknown input \"" + key + "\"");
+        if (equals == std::string::npos) throw Error(where + ": unknown input \"" + Shortened(key) + "\"");
         values.Add(key, Trim(text.substr(equals + 1)), where);
     }
     if (in.bad()) throw Error(file.string() + ": cannot be read");

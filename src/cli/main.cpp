@@ -27,6 +27,7 @@
 #include "InstallationContext.h"
 #include "InstallationPlace.h"
 #include "Pdf.h"
+#include "SafeFile.h"
 #include "TarviscoVersion.h"
 #include "OperatingPoint.h"
 #include "Analysis.h"
@@ -50,8 +51,7 @@ constexpr const char* InputGivenError = "ERR:INPUT_GIVEN";
 RegionalFormats TakeRegionalFormats() {
     std::setlocale(LC_ALL, "");
     RegionalFormats formats;
-    if (const std::lconv* conv = std::localeconv(); conv && conv->decimal_point && conv->decimal_point[0])
-        formats.decimalSeparator = conv->decimal_point[0];
+    if (const std::lconv* conv = std::localeconv()) formats.decimalSeparator = DecimalSeparatorOf(conv->decimal_point);
     std::setlocale(LC_NUMERIC, "C");
     formats.formatDateTime = [](const std::tm& moment) {
         char text[128];
@@ -452,6 +452,9 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
     // The input file's message is worded in the chosen language, so it waits for the dictionary.
     if (inputError) return stop(installation.Text(errors::InputFile) + ": " + *inputError);
     if (givenError) return stop(installation.Text(InputGivenError) + ": " + *givenError);
+    if (!opened.settings->LoadStatus()) return stop(opened.settings->LoadStatus().description());
+    if (!opened.dictionary->LoadStatus()) return stop(opened.dictionary->LoadStatus().description());
+    if (!opened.dictionary->LanguageWarning().empty()) std::cerr << opened.dictionary->LanguageWarning() << "\n";
     if (reportDir) opened.settings->SetValue("ReportDir", reportDir->string());
     if (!opened.data->IsLoaded())
         return stop(installation.Text("Unable to load the application data") + "... (" +
@@ -468,9 +471,11 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
     const bool writesReport = !study.noReport && given.axes.empty();
     const std::string folder = installation.Setting("ReportDir");
     if (writesReport) PrepareReportFolder(place, folder);
-    if (writesReport && !folder.empty() && !fs::is_directory(installation.File(folder)))
-        return stop(installation.Text(errors::ReportFailed) + ": " + folder + ": " +
-                    std::make_error_code(std::errc::no_such_file_or_directory).message());
+    // A folder the system cannot even look at (a path beyond its limit) is the same report error.
+    std::error_code folderError;
+    if (writesReport && !folder.empty() && !fs::is_directory(installation.File(folder), folderError))
+        return stop(installation.Text(errors::ReportFailed) + ": " + Shortened(folder, 200) + ": " +
+                    (folderError ? folderError : std::make_error_code(std::errc::no_such_file_or_directory)).message());
 
     session.graphs = true;
     if (!LoadEmpiricalGraphs(installation.folder, nullptr)) {

@@ -19,6 +19,7 @@
 #include "Error.h"
 #include "HexCells.h"
 #include "Picture.h"
+#include "SafeFile.h"
 #include "Text.h"
 
 namespace tarvisco {
@@ -76,8 +77,9 @@ using detail::HexPairToByte;
 
 namespace {
 
-// Beyond this a declared picture is refused rather than allocated.
-constexpr std::uint64_t MaxPictureBytes = 256ull << 20;
+// Beyond this a declared picture is refused rather than allocated: twice the
+// largest chart shipped (f/psi, 8270 x 2050), room for a finer scan.
+constexpr std::uint64_t MaxPicturePixels = 32ull << 20;
 
 std::string_view DropPlus(std::string_view s) {
     if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
@@ -140,6 +142,10 @@ void InflateInto(const std::vector<unsigned char>& data, detail::TPicture& pictu
         const int rc = inflate(&zs, Z_NO_FLUSH);
         const std::size_t got = room - zs.avail_out;
         picture.Write(buffer.data(), got);
+        if (picture.TooManyColors())
+            throw Error(DocumentError(fileName, "the picture has more than " +
+                                                    std::to_string(detail::TPicture::MaxColors) +
+                                                    " colours; a chart needs one per curve and a few for its drawing"));
         produced += got;
         if (rc == Z_STREAM_END) break;
         if (rc == Z_OK) continue;
@@ -216,16 +222,17 @@ TEmpiricalGraph::~TEmpiricalGraph() = default;
 
 void TEmpiricalGraph::LoadFromFile(const std::string& fileName) {
     Impl& d = *impl_;
-    std::error_code ec;
-    const auto status = std::filesystem::status(fileName, ec);
-    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) {
-        d.loadStatus = Status::Failed(fileName + ": not found");
+    // Only a regular file of a chart's size is read: a FIFO would wait for ever, a device never end.
+    FileRead read = ReadRegularFile(fileName, MaxChartFileBytes);
+    if (!read.ok()) {
+        d.loadStatus =
+            Status::Failed(fileName + ": " + (read.outcome == FileRead::Outcome::Missing ? "not found" : read.reason));
         return;
     }
     d.loadStatus = Status::Ok();
 
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(fileName.c_str());
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(read.bytes.data(), read.bytes.size());
     switch (parsed.status) {
     case pugi::status_ok: break;
     case pugi::status_file_not_found:
@@ -296,8 +303,7 @@ void TEmpiricalGraph::LoadFromFile(const std::string& fileName) {
         const std::int32_t width = ParseInteger(bitmap.attribute("width").as_string()).value_or(0);
         const std::int32_t height = ParseInteger(bitmap.attribute("height").as_string()).value_or(0);
         d.picture.reset();
-        d.pictureRefused =
-            width < 0 || height < 0 || std::uint64_t(width) * std::uint64_t(height) > MaxPictureBytes / 8;
+        d.pictureRefused = width < 0 || height < 0 || std::uint64_t(width) * std::uint64_t(height) > MaxPicturePixels;
         if (!d.pictureRefused) {
             auto picture = std::make_unique<detail::TPicture>(width, height);
             if (const pugi::xml_node data = bitmap.first_child()) {

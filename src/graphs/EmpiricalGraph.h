@@ -47,8 +47,10 @@ public:
 
     // Conversion and decompression errors of the document raise tarvisco::Error
     // naming the file and what was wrong. A missing or malformed document
-    // leaves the graph as it was. A picture with a negative side or more than
-    // 256 MiB of pixels is not allocated and leaves the graph unusable.
+    // leaves the graph as it was, as does a file that is no regular file or
+    // larger than MaxChartFileBytes. A picture with a negative side or more
+    // than 32 Mi pixels is not allocated and leaves the graph unusable; one
+    // with more than TPicture::MaxColors colours raises tarvisco::Error.
     void LoadFromFile(const std::string& fileName);
     // Why the last LoadFromFile left the graph as it was: a missing file, the
     // XML parser's own description, or a foreign root element.

@@ -101,6 +101,7 @@ std::size_t MapInto(const unsigned char* bytes, std::size_t count, Index* out, C
             const std::size_t before = table.Size();
             const std::uint32_t index = table.FindOrAdd(key);
             if (table.Size() != before) colors.push_back(ColorFromKey(key));
+            if (colors.size() > TPicture::MaxColors) return i;
             if (index > limit) return i;
             lastKey = key;
             lastIndex = index;
@@ -144,13 +145,17 @@ void TPicture::Widen() {
 }
 
 void TPicture::MapPixels(const unsigned char* bytes, std::size_t count) {
-    while (count > 0) {
+    while (count > 0 && !tooManyColors_) {
         const std::size_t done = std::visit(
             [&](auto& v) { return MapInto(bytes, count, v.data() + written_, table_, colors_, lastKey_, lastIndex_); },
             byRow_);
         written_ += done;
         bytes += 8 * done;
         count -= done;
+        if (colors_.size() > MaxColors) {
+            tooManyColors_ = true;
+            return;
+        }
         if (count > 0) Widen();
     }
 }

@@ -56,6 +56,10 @@ public:
 
     TPixelColor Pixel(std::int32_t column, std::int32_t row) const;
     std::size_t ColorCount() const { return colors_.size(); }
+    // A chart has dozens of colours; a picture with more than this is no chart.
+    static constexpr std::size_t MaxColors = 4096;
+    // Write met more than MaxColors colours and mapped nothing after that.
+    bool TooManyColors() const { return tooManyColors_; }
     std::size_t IndexBytes() const;
 
     // Scans column upwards from the last row for the colour: first is the
@@ -83,6 +87,7 @@ private:
     unsigned char pending_[8] = {};
     std::size_t pendingCount_ = 0;
     bool finished_ = false;
+    bool tooManyColors_ = false;
 };
 
 } // namespace tarvisco::detail

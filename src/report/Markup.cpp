@@ -1,5 +1,6 @@
 #include "Markup.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -15,8 +16,13 @@ bool IsNameChar(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' &&
 
 bool EndsRun(unsigned char c) { return c <= 32 || c == '\\'; }
 
+// A PostScript string holds at most this many bytes.
+constexpr std::size_t MaxStringBytes = 65535;
+// Longer glyph and font names than this are beyond what a PostScript name may be.
+constexpr std::size_t MaxNameBytes = 127;
+
 // A PostScript string literal showing exactly the given bytes.
-std::string PsString(const std::string& bytes) {
+std::string PsString(std::string_view bytes) {
     std::string out = "(";
     for (char c : bytes) {
         if (c == '(' || c == ')' || c == '\\') out += '\\';
@@ -24,6 +30,12 @@ std::string PsString(const std::string& bytes) {
     }
     out += ')';
     return out;
+}
+
+// One command per piece of the run that fits a PostScript string.
+void WriteStrings(std::string_view run, const char* command) {
+    for (std::size_t at = 0; at < run.size(); at += MaxStringBytes)
+        PsWriteLine(PsString(run.substr(at, MaxStringBytes)) + " " + command);
 }
 
 class MarkupWriter {
@@ -67,7 +79,7 @@ private:
 
     void Flush() {
         if (pending_.empty()) return;
-        PsWriteLine(PsString(pending_) + " show");
+        WriteStrings(pending_, "show");
         pending_.clear();
     }
 
@@ -75,6 +87,11 @@ private:
         Flush();
         if (name.empty()) return;
         const auto at = name.find('@');
+        // A name PostScript cannot hold shows as the sign of a missing glyph.
+        if ((at == std::string::npos ? name.size() : std::max(at, name.size() - at - 1)) > MaxNameBytes) {
+            PsWriteLine("/lozenge glyphshow");
+            return;
+        }
         if (at == std::string::npos) {
             PsWriteLine("/" + name + " glyphshow");
             return;
@@ -89,7 +106,7 @@ private:
 
     void Script(const std::string& run, const char* command) {
         Flush();
-        if (!run.empty()) PsWriteLine(PsString(run) + " " + command);
+        WriteStrings(run, command);
     }
 
     std::string pending_;
@@ -111,6 +128,23 @@ std::string Fixed(double value, int decimals, char separator) {
 }
 
 } // namespace
+
+std::string LiteralText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        // Each sign as a glyph; the blank after the glyph name ends it and is not shown.
+        if (c == '\\')
+            out += "\\backslash ";
+        else if (c == '^')
+            out += "\\asciicircum ";
+        else if (c == '_')
+            out += "\\underscore ";
+        else
+            out += c;
+    }
+    return out;
+}
 
 void PsShowMarkup(const std::string& text) {
     MarkupWriter writer;

@@ -4,7 +4,11 @@
 namespace tarvisco {
 
 // Formula markup: plain text, \glyph and \glyph@Font, ^superscript, _subscript.
+// Any text gives valid PostScript: long runs are split to fit PostScript's strings.
 void PsShowMarkup(const std::string& text);
+// Markup that shows the text as it is: for texts from outside (the data
+// document's names), whose "\", "^" and "_" are characters, not markup.
+std::string LiteralText(const std::string& text);
 void PsTextAt(const std::string& text, double x, double y);
 
 // Numbers with the given decimal separator.

@@ -14,6 +14,7 @@
 
 #include "Clock.h"
 #include "Error.h"
+#include "SafeFile.h"
 
 namespace tarvisco {
 
@@ -22,10 +23,13 @@ namespace {
 // Far above any picture a report shows; a stream that inflates to more is damaged.
 constexpr std::size_t MaxImageBytes = 16u << 20;
 
+// A report is a few hundred kilobytes: it is kept here whole and goes to its
+// file at the end, under a name no other report holds.
 struct Output {
-    std::vector<char> buffer; // outlives the stream that uses it
-    std::ofstream stream;
-    std::string path;
+    // The name asked for; a taken one gets "-2", "-3", ...
+    Output(const std::filesystem::path& folder, const std::string& name) : file(folder, name) {}
+    NewFileInFolder file;
+    std::string text;
 };
 
 // The one open document, or none.
@@ -117,18 +121,12 @@ private:
 
 void PsCreateFile(const std::string& path) {
     auto& current = Current();
-    if (current) {
-        // A report left unfinished by a stopped calculation: close it as it is.
-        current->stream.close();
-        current.reset();
-    }
-    auto output = std::make_unique<Output>();
-    output->path = path;
-    // A report is a few hundred kilobytes; a larger buffer saves most write calls.
-    output->buffer.resize(1 << 16);
-    output->stream.rdbuf()->pubsetbuf(output->buffer.data(), static_cast<std::streamsize>(output->buffer.size()));
-    output->stream.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!output->stream.is_open()) throw Error("Unable to create file \"" + path + "\"");
+    // A report left unfinished by a stopped calculation is no report: nothing of it stays.
+    current.reset();
+    const std::filesystem::path full(path);
+    const std::filesystem::path folder = full.parent_path().empty() ? "." : full.parent_path();
+    auto output = std::make_unique<Output>(folder, full.filename().string());
+    output->text.reserve(1 << 16);
     current = std::move(output);
 }
 
@@ -137,8 +135,8 @@ bool PsDocumentOpen() { return Current() != nullptr; }
 void PsWriteLine(const std::string& text) {
     auto& current = Current();
     if (!current) return;
-    current->stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (text.empty() || text.back() != '\n') current->stream.write("\r\n", 2);
+    current->text += text;
+    if (text.empty() || text.back() != '\n') current->text += "\r\n";
 }
 
 void PsBeginDocument(const std::string& creator, const std::string& title) {
@@ -243,17 +241,16 @@ bool PsDefineHexImage(const std::string& fileName, const std::string& name) {
 
 void PsShowPage() { PsWriteLine("showpage"); }
 
-void PsEndDocument() {
+std::string PsEndDocument() {
     auto& current = Current();
-    if (!current) return;
+    if (!current) return {};
     PsWriteLine("%%Trailer");
     PsWriteLine("%%EOF");
     std::unique_ptr<Output> output = std::move(current);
-    output->stream.flush();
-    const bool written = static_cast<bool>(output->stream);
-    output->stream.close();
-    if (!written || output->stream.fail()) throw Error("Unable to write file \"" + output->path + "\"");
+    return output->file.Publish(output->text).string();
 }
+
+void PsDiscardDocument() { Current().reset(); }
 
 std::string PsNumber(double value) {
     if (!std::isfinite(value)) return "0";

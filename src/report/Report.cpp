@@ -74,7 +74,6 @@ std::string ReportBegin(const Installation& installation) {
     const std::string fileName = FileNameFor(moment);
     const std::string path = (ReportFolder(installation) / fileName).string();
     PsCreateFile(path);
-    lastReportPath = path;
 
     PsBeginDocument("Tarvisco.PsGen", "Report");
     PsSetLineWidth(1);
@@ -85,11 +84,8 @@ std::string ReportBegin(const Installation& installation) {
     try {
         logosWritten = !logos.empty() && PsDefineHexImage(logos, "EULogos");
     } catch (...) {
-        // Damaged logos end the calculation; the report as far as it got is
-        // closed, so it is a complete file and not held open.
-        try {
-            PsEndDocument();
-        } catch (...) {}
+        // Damaged logos end the calculation, and a report cut short is none.
+        PsDiscardDocument();
         throw;
     }
     if (logosWritten) {
@@ -143,10 +139,13 @@ void ReportNewPage(const std::string& heading) {
     cursor = {20, 260};
 }
 
-void ReportEnd() {
+std::string ReportEnd() {
     Foot();
     PsShowPage();
-    PsEndDocument();
+    lastReportPath = PsEndDocument();
+    return std::filesystem::path(lastReportPath).filename().string();
 }
+
+void ReportDiscard() { PsDiscardDocument(); }
 
 } // namespace tarvisco

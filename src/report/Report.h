@@ -9,10 +9,11 @@
 
 namespace tarvisco {
 
-// The calculation report. ReportBegin creates "report-yyyymmdd-hhnnss.ps" in the
+// The calculation report. ReportBegin starts "report-yyyymmdd-hhnnss.ps" in the
 // "ReportDir" folder (the current folder when empty), writes the page head and
-// returns the file name without folder; raises Error naming the full path when
-// the file cannot be created.
+// returns that file name without folder; raises Error naming the full path when
+// the file cannot be created. The report takes its name only at ReportEnd,
+// which adds "-2", "-3", ... when the name is taken (two reports in one second).
 std::string ReportBegin(const Installation& installation);
 // The same on the process-wide installation.
 std::string ReportBegin();
@@ -21,9 +22,12 @@ void ReportLine(const std::string& markup);
 void ReportCells(const std::vector<std::pair<double, std::string>>& cells);
 // Ends the page with its foot and starts the next one under a heading (markup).
 void ReportNewPage(const std::string& heading);
-// Ends the page and the document; raises Error naming the file on a write error.
-void ReportEnd();
-// Full path of the report that ReportBegin created last ("" before any).
+// Ends the page and the document and returns the file name the report got;
+// raises Error naming the file on a write error, and nothing of it is left.
+std::string ReportEnd();
+// Drops a report begun but not to be ended (a calculation that failed).
+void ReportDiscard();
+// Full path of the report that ReportEnd finished last ("" before any).
 std::string ReportPath();
 
 // The moment a report is made; tests replace it.

@@ -1,13 +1,11 @@
 #include "Configuration.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "SafeFile.h"
 #include "Text.h"
 
 namespace tarvisco {
@@ -20,6 +18,7 @@ struct IniFile {
     bool crlf = false;
     bool bom = false;
     bool exists = false;
+    std::string refused; // why an existing file was not read
 };
 
 // A line without the carriage return of a CR LF ending.
@@ -29,12 +28,14 @@ std::string Content(const std::string& raw) {
 
 IniFile ReadIni(const std::string& fileName) {
     IniFile ini;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return ini;
+    FileRead read = ReadRegularFile(fileName, MaxTextFileBytes);
+    if (read.outcome == FileRead::Outcome::Missing) return ini;
     ini.exists = true;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    if (!read.ok()) {
+        ini.refused = read.reason;
+        return ini;
+    }
+    std::string text = std::move(read.bytes);
     ini.bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
     if (ini.bom) text.erase(0, 3);
     ini.crlf = text.find("\r\n") != std::string::npos;
@@ -78,6 +79,9 @@ TConfiguration::TConfiguration(const std::string& fileName) { Load(fileName); }
 
 void TConfiguration::Load(const std::string& fileName) {
     const IniFile ini = ReadIni(fileName);
+    status_ = ini.refused.empty()
+                  ? Status::Ok()
+                  : Status::Failed("Cannot read the settings file \"" + fileName + "\": " + ini.refused);
     const auto [first, last] = FindSection(ini.lines, SettingsSection);
     if (first != std::string::npos) {
         for (std::size_t i = first; i < last; ++i) {
@@ -122,6 +126,8 @@ Status TConfiguration::Save(const std::string& fileName) {
     };
 
     IniFile ini = ReadIni(fileName);
+    // A file that could not be read is not replaced by one without its lines.
+    if (!ini.refused.empty()) return fail(ini.refused);
     // Lines written here end like the file's lines.
     const std::string cr = ini.crlf ? "\r" : "";
     auto [first, last] = FindSection(ini.lines, SettingsSection);
@@ -167,37 +173,15 @@ Status TConfiguration::Save(const std::string& fileName) {
     std::string text = ini.bom ? "\xEF\xBB\xBF" : "";
     for (const auto& line : ini.lines) text += line + "\n";
 
-    // Write beside the file and rename over it, so an interrupted save never
-    // leaves a truncated settings file.
-    namespace fs = std::filesystem;
-    const fs::path target(fileName);
-    std::error_code ec;
-    const auto status = fs::status(target, ec);
-    const bool exists = !ec && fs::exists(status);
     // A read-only settings file is the user's decision; renaming over it would ignore it.
-    if (exists && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto status = fs::status(fileName, ec);
+    if (!ec && fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
         return fail("the file is read-only");
-    if (exists && !std::ofstream(target, std::ios::binary | std::ios::app)) return fail(std::strerror(errno));
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return fail(std::strerror(errno));
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return fail("write error");
-        }
-    }
-    if (exists) fs::permissions(temp, status.permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return fail(ec.message());
-    }
+    // Written beside the file (the linked file, when it is a link) and renamed
+    // over it, so an interrupted save never leaves a truncated settings file.
+    if (const Status replaced = ReplaceFileContents(fileName, text); !replaced) return fail(replaced.description());
     return Status::Ok();
 }
 

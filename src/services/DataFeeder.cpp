@@ -1,7 +1,6 @@
 #include "DataFeeder.h"
 
-#include <filesystem>
-
+#include "SafeFile.h"
 #include "Text.h"
 
 namespace tarvisco {
@@ -22,17 +21,53 @@ bool SatisfiesFilter(pugi::xml_node record, const std::string& filter) {
     return true;
 }
 
+// The first attribute value or text below root that is not UTF-8, described by
+// its record (element, position among its kind, name) and byte; "" when all are.
+std::string FirstInvalidText(pugi::xml_node root) {
+    const auto describe = [](pugi::xml_node element, const std::string& what) {
+        int number = 1;
+        for (pugi::xml_node before = element.previous_sibling(element.name()); before;
+             before = before.previous_sibling(element.name()))
+            ++number;
+        std::string record = std::string("the record <") + element.name() + "> number " + std::to_string(number);
+        if (const pugi::xml_attribute name = element.attribute("name"))
+            record += " (name \"" + ValidUtf8(Shortened(name.value())) + "\")";
+        return record + ": " + what + " is not valid UTF-8 (near byte " + std::to_string(element.offset_debug()) +
+               "); the data document must be saved as UTF-8";
+    };
+    for (pugi::xml_node node = root; node;) {
+        if (node.type() == pugi::node_element) {
+            if (!IsValidUtf8(node.name())) return describe(node, "its element name");
+            for (const pugi::xml_attribute attribute : node.attributes())
+                if (!IsValidUtf8(attribute.name()) || !IsValidUtf8(attribute.value()))
+                    return describe(node, std::string("the attribute \"") + ValidUtf8(attribute.name()) + "\"");
+        } else if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) &&
+                   !IsValidUtf8(node.value()) && node.parent()) {
+            return describe(node.parent(), "its text");
+        }
+        // Depth first, in document order.
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling() && node != root) node = node.parent();
+        if (!node || node == root) break;
+        node = node.next_sibling();
+    }
+    return {};
+}
+
 } // namespace
 
 TDataFeeder::TDataFeeder(const std::string& fileName) {
     const auto fail = [&](const std::string& why) { status_ = Status::Failed(fileName + ": " + why); };
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec)) {
-        fail("not found");
+    const FileRead read = ReadRegularFile(fileName, MaxTextFileBytes);
+    if (!read.ok()) {
+        fail(read.outcome == FileRead::Outcome::Missing ? "not found" : read.reason);
         return;
     }
     auto document = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result parsed = document->load_file(fileName.c_str());
+    const pugi::xml_parse_result parsed = document->load_buffer(read.bytes.data(), read.bytes.size());
     if (!parsed) {
         fail(std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset));
         return;
@@ -44,6 +79,12 @@ TDataFeeder::TDataFeeder(const std::string& fileName) {
     }
     if (AsciiUpper(GetAttribute(root, "task")) != "HYDRODYNAMIC-BEARING") {
         fail("the task is \"" + GetAttribute(root, "task") + "\", not HYDRODYNAMIC-BEARING");
+        return;
+    }
+    // Names go into lists, windows and reports as UTF-8; a document saved in
+    // another encoding would show garbled names or none.
+    if (const std::string invalid = FirstInvalidText(root); !invalid.empty()) {
+        fail(invalid);
         return;
     }
     document_ = std::move(document);
@@ -101,6 +142,22 @@ std::vector<std::string> TDataFeeder::CollectNames(const std::string& path, cons
         names.push_back(name);
     }
     return names;
+}
+
+pugi::xml_node TDataFeeder::FindRecord(const std::string& path, const std::string& key,
+                                       const std::string& value) const {
+    if (!document_ || path.empty() || key.empty()) return {};
+    const std::string record = RecordName(path);
+    for (pugi::xml_node node = FindElement(path); node; node = node.next_sibling())
+        if (record == node.name() && HasAttribute(node, key) && GetAttribute(node, key) == value) return node;
+    return {};
+}
+
+std::optional<std::string> TDataFeeder::QueryRecordValue(const std::string& path, const std::string& key,
+                                                         const std::string& value, const std::string& attribute) const {
+    const pugi::xml_node record = FindRecord(path, key, value);
+    if (!record) return std::nullopt;
+    return GetAttribute(record, attribute);
 }
 
 std::string TDataFeeder::QueryValue(const std::string& path, const std::string& filter,

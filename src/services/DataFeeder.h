@@ -18,7 +18,8 @@ public:
 
     bool IsLoaded() const { return document_ != nullptr; }
     // Why the document is not loaded: the file, and the parser's own description
-    // with the byte where it stopped, or the root or task that does not fit.
+    // with the byte where it stopped, the root or task that does not fit, a
+    // file that is no regular file or too large, or the record whose text is not UTF-8.
     const Status& LoadStatus() const { return status_; }
 
     static std::string GetAttribute(pugi::xml_node element, const std::string& name);
@@ -32,6 +33,12 @@ public:
     std::optional<std::vector<std::string>> QueryFilteredNames(const std::string& path, const std::string& filter,
                                                                const std::string& mark, int& marked) const;
     std::string QueryValue(const std::string& path, const std::string& filter, const std::string& attribute) const;
+    // The first record at path whose attribute `key` is exactly `value` (no
+    // filter syntax: a name may hold ";" or "="); null when none is.
+    pugi::xml_node FindRecord(const std::string& path, const std::string& key, const std::string& value) const;
+    // An attribute of that record ("" when the record lacks it); nullopt when no record matches.
+    std::optional<std::string> QueryRecordValue(const std::string& path, const std::string& key,
+                                                const std::string& value, const std::string& attribute) const;
 
 private:
     std::vector<std::string> CollectNames(const std::string& path, const std::string& filter, const std::string& mark,

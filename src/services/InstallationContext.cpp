@@ -12,6 +12,11 @@ std::string Installation::Data(const std::string& path, const std::string& filte
     return data ? data->QueryValue(path, filter, attribute) : std::string();
 }
 
+std::optional<std::string> Installation::Record(const std::string& path, const std::string& key,
+                                                const std::string& value, const std::string& attribute) const {
+    return data ? data->QueryRecordValue(path, key, value, attribute) : std::nullopt;
+}
+
 std::string Installation::Setting(const std::string& name) const {
     return settings ? settings->GetValue(name) : std::string();
 }

@@ -28,6 +28,10 @@ struct Installation {
     std::string ReportText(const std::string& key) const;
     // One attribute of the data document ("" when absent or not loaded).
     std::string Data(const std::string& path, const std::string& filter, const std::string& attribute) const;
+    // One attribute of the record whose `key` attribute is exactly `value`;
+    // nullopt when no record has that value (or nothing is loaded).
+    std::optional<std::string> Record(const std::string& path, const std::string& key, const std::string& value,
+                                      const std::string& attribute) const;
     std::string Setting(const std::string& name) const;
     char DecimalSeparator() const { return formats.decimalSeparator; }
     // A file of the installation: relative names within its folder.

@@ -10,6 +10,12 @@ RegionalFormats& Current() {
 }
 } // namespace
 
+char DecimalSeparatorOf(const char* point) {
+    if (point == nullptr || point[0] == '\0' || point[1] != '\0') return '.';
+    const auto c = static_cast<unsigned char>(point[0]);
+    return c > ' ' && c < 0x7F && !(c >= '0' && c <= '9') ? static_cast<char>(c) : '.';
+}
+
 const RegionalFormats& Regional() { return Current(); }
 
 void SetRegionalFormats(RegionalFormats formats) { Current() = std::move(formats); }

@@ -14,6 +14,11 @@ struct RegionalFormats {
     std::function<std::string(const std::tm&)> formatDateTime;
 };
 
+// The separator a locale's decimal point gives: itself when it is one ASCII
+// character, else "." (a multibyte point such as U+066B cannot stand in
+// single-byte report texts, nor be typed back as one character).
+char DecimalSeparatorOf(const char* localeDecimalPoint);
+
 const RegionalFormats& Regional();
 void SetRegionalFormats(RegionalFormats formats);
 

@@ -27,11 +27,22 @@ void StartServices(const InstallationPlace& place) {
 
 const InstallationPlace& ServicesPlace() { return Place(); }
 
+Status SaveSettings() {
+    if (!Configuration) return Status::Ok();
+    return Configuration->Save(Place().settingsFile.empty() ? std::string(SettingsFileName)
+                                                            : Place().settingsFile.string());
+}
+
+std::vector<std::string> StartupWarnings() {
+    std::vector<std::string> warnings;
+    if (Configuration && !Configuration->LoadStatus()) warnings.push_back(Configuration->LoadStatus().description());
+    if (Translator && !Translator->LoadStatus()) warnings.push_back(Translator->LoadStatus().description());
+    if (Translator && !Translator->LanguageWarning().empty()) warnings.push_back(Translator->LanguageWarning());
+    return warnings;
+}
+
 Status StopServices() {
-    Status saved = Status::Ok();
-    if (Configuration)
-        saved = Configuration->Save(Place().settingsFile.empty() ? std::string(SettingsFileName)
-                                                                 : Place().settingsFile.string());
+    const Status saved = SaveSettings();
     Configuration.reset();
     Translator.reset();
     DataFeeder.reset();

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Configuration.h"
 #include "DataFeeder.h"
@@ -27,6 +28,12 @@ void StartServices(const InstallationPlace& place);
 // Where the running services were started from (the current folder, portable,
 // when started without a place).
 const InstallationPlace& ServicesPlace();
+// Saves changed settings now (the settings dialog confirmed), so that a
+// logout or a signal before the end loses nothing.
+Status SaveSettings();
+// What the user should know about the start: settings or a dictionary that
+// exist but were not read, a language the dictionary lacks. Empty when none.
+std::vector<std::string> StartupWarnings();
 // Saves changed settings, then destroys the three services. Fails with a
 // message when the settings could not be written; the services are gone either way.
 Status StopServices();

@@ -28,6 +28,12 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // n + 1 pieces, and an empty text one empty piece.
 std::vector<std::string> Split(std::string_view text, char separator);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points above U+10FFFF); `where` gets the offset of the first bad byte.
+bool IsValidUtf8(std::string_view text, std::size_t* where = nullptr);
+// The text with every ill-formed byte replaced by U+FFFD, for messages that echo it.
+std::string ValidUtf8(std::string_view text);
+
 // A number written with "." shown with the user's decimal separator: every "."
 // becomes the separator.
 std::string WithDecimalSeparator(std::string text, char separator);

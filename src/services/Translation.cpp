@@ -1,10 +1,11 @@
 #include "Translation.h"
 
 #include <cerrno>
-#include <filesystem>
+#include <unordered_set>
 
 #include <iconv.h>
 
+#include "SafeFile.h"
 #include "Services.h"
 #include "Text.h"
 
@@ -72,17 +73,44 @@ std::string Cp1250ToUtf8(const std::string& cp1250) {
 }
 
 TTranslator::TTranslator(const std::string& fileName, const std::string& language) : language_(language) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec)) return;
+    const FileRead read = ReadRegularFile(fileName, MaxTextFileBytes);
+    if (!read.ok()) {
+        if (read.outcome == FileRead::Outcome::Refused) status_ = Status::Failed(fileName + ": " + read.reason);
+        return;
+    }
     auto document = std::make_unique<pugi::xml_document>();
-    if (document->load_file(fileName.c_str())) document_ = std::move(document);
+    if (!document->load_buffer(read.bytes.data(), read.bytes.size())) return;
+    document_ = std::move(document);
+    ChooseLanguage();
+}
+
+void TTranslator::ChooseLanguage() {
+    // An empty language is no choice: every text shows as its key.
+    if (language_.empty()) return;
+    const auto languages = GetLanguages();
+    const auto has = [&](const std::string& name) {
+        for (const auto& known : *languages)
+            if (EqualsIgnoringAsciiCase(known, name)) return true;
+        return false;
+    };
+    if (has(language_)) {
+        language_ = AsciiLower(language_);
+        return;
+    }
+    const std::string asked = language_;
+    language_ = has(FallbackLanguage) ? FallbackLanguage : std::string();
+    warning_ = Translate("ERR:LANGUAGE_UNKNOWN") + ": \"" + ValidUtf8(Shortened(asked)) + "\"";
 }
 
 std::string TTranslator::Translate(const std::string& key) const {
     if (!document_ || language_.empty()) return key;
     for (pugi::xml_node entry : document_->document_element().children("entry")) {
         if (key != entry.attribute("value").value() || !entry.attribute("value")) continue;
-        const pugi::xml_node translation = entry.child(language_.c_str());
+        // The element of the language's own spelling, else one spelt in other letter case.
+        pugi::xml_node translation = entry.child(language_.c_str());
+        for (pugi::xml_node child = entry.first_child(); child && !translation; child = child.next_sibling())
+            if (child.type() == pugi::node_element && EqualsIgnoringAsciiCase(child.name(), language_))
+                translation = child;
         // An element without text counts as missing, so the key still reads.
         if (translation && translation.first_child()) return translation.first_child().value();
     }
@@ -94,13 +122,12 @@ std::string TTranslator::GetLanguage() const { return AsciiLower(language_); }
 std::optional<std::vector<std::string>> TTranslator::GetLanguages() const {
     if (!document_) return std::nullopt;
     std::vector<std::string> languages;
+    std::unordered_set<std::string> known;
     for (pugi::xml_node entry : document_->document_element().children("entry")) {
         for (pugi::xml_node child : entry.children()) {
-            const std::string name = AsciiLower(child.name());
-            if (name.empty()) continue;
-            bool known = false;
-            for (const auto& l : languages) known = known || l == name;
-            if (!known) languages.push_back(name);
+            std::string name = AsciiLower(child.name());
+            if (name.empty() || !known.insert(name).second) continue;
+            languages.push_back(std::move(name));
         }
     }
     return languages;

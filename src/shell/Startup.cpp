@@ -150,14 +150,27 @@ int TarviscoMain(int argc, char** argv) {
         // For installation checks: start, show the main window, stop; 0 when the installation loaded.
         if (std::strcmp(argv[i], "--start-check") == 0) QuitWhenShown = true;
     }
-    const InstallationPlace place = FindInstallationPlace(argc > 0 ? argv[0] : nullptr);
-    StartServices(place);
-    if (Configuration) PrepareReportFolder(place, Configuration->GetValue("ReportDir"));
+    // A failed start is shown once there is an application to show it.
+    std::string startError;
+    try {
+        const InstallationPlace place = FindInstallationPlace(argc > 0 ? argv[0] : nullptr);
+        StartServices(place);
+        if (Configuration) PrepareReportFolder(place, Configuration->GetValue("ReportDir"));
+    } catch (const std::exception& error) {
+        startError = error.what();
+    }
     TApplication application(argc, argv);
     TApplication::setApplicationName("Tarvisco");
     TApplication::setApplicationVersion(TarviscoVersion);
     TApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app/icon.svg")));
     SetRegionalFormatsFromSystem();
+    if (!startError.empty()) {
+        ShowErrorBox(nullptr, UiText("Error"), QString::fromUtf8(startError.c_str()));
+        StopServices();
+        return 1;
+    }
+    for (const std::string& warning : StartupWarnings())
+        ShowErrorBox(nullptr, UiText("Warning"), QString::fromUtf8(warning.c_str()));
     try {
         return RunSession();
     } catch (const std::exception& error) {

@@ -734,6 +734,10 @@ void TMainForm::SettingsActionExecute() {
     // Stored only when changed, so that an unset choice keeps following Ghostscript's presence.
     if (SettingsForm->AlsoWritePdf() != tarvisco::AlsoWritePdf(CurrentInstallation(), FindGhostscript().has_value()))
         Configuration->SetValue(AlsoWritePdfSetting, SettingsForm->AlsoWritePdf() ? "1" : "0");
+    // Saved at once: a logout or a signal before the window closes loses nothing.
+    if (const Status saved = SaveSettings(); !saved)
+        ShowErrorBox(this, UiText("Error"),
+                     UiText("ERR:SETTINGS_NOT_SAVED") + ": " + QString::fromUtf8(saved.description().c_str()));
 }
 
 void TMainForm::QuitActionExecute() { close(); }

@@ -186,6 +186,7 @@ TEST(Criteria, TemperatureVerdictAndText) {
 TEST_F(ComputeTest, ClearanceBoundaryHoldsThroughTheWholeCalculation) {
     // r = 1 m and v = 2^-12 m/s give ψ = 0.0008 · 0.125 = 0.0001 exactly; a zero fit gives ψ_m = 0.
     source.texts["ShaftDiameterEdit"] = "2000";
+    source.texts["BearingLengthEdit"] = "1500"; // l/d within the charts
     source.texts["HoleImpositionPrecisionCombo"] = "Zero";
     source.texts["ShaftImpositionPrecisionCombo"] = "Zero";
     const std::pair<const char*, bool> cases[] = {{"0.000244140625", true}, {"0.00024414062500001", false}};
@@ -429,9 +430,10 @@ TEST_F(ComputeTest, NonFiniteStepsStopAndNameTheStep) {
 TEST_F(ComputeTest, ReportFailuresEndTheCalculationWithTheSystemMessage) {
     const struct {
         const char* failAt;
-        bool fileNameSet;
+        bool fileNameCleared;
         std::size_t ends;
-    } cases[] = {{"Begin", false, 0}, {"Friction", true, 1}, {"End", true, 1}};
+        std::size_t discards;
+    } cases[] = {{"Begin", false, 0, 0}, {"Friction", true, 0, 1}, {"End", true, 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failAt);
         report = RecordingReport();
@@ -441,12 +443,56 @@ TEST_F(ComputeTest, ReportFailuresEndTheCalculationWithTheSystemMessage) {
         EXPECT_EQ(result.stop, StopKind::Stopped);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(sink.errors, std::vector<std::string>{"ERR:REPORT_FAILED: disk full"});
-        // A report that failed while being written is not offered: the name is taken back.
-        EXPECT_EQ(sink.reportFileName, c.fileNameSet ? std::optional<std::string>("") : std::nullopt);
+        // A report that failed is dropped, never ended into a file, and never offered.
+        EXPECT_EQ(sink.reportFileName, c.fileNameCleared ? std::optional<std::string>("") : std::nullopt);
         EXPECT_TRUE(result.reportFileName.empty());
         EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "End"), c.ends);
+        EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "Discard"), c.discards);
         EXPECT_TRUE(sink.highlighted.empty());
     }
+}
+
+// Far from the charts' curves the nearest curve says nothing about the
+// bearing: such an l/d is refused, naming the span covered, with the bearing
+// length marked; within 10 % of the span the nearest curve still serves.
+TEST_F(ComputeTest, LengthRatioFarOutsideTheChartsIsRefused) {
+    const struct {
+        const char* length; // d = 80 mm; the fake charts' curves cover l/d 0.5 to 1
+        bool refused;
+        const char* ld;
+    } cases[] = {
+        {"3.2", true, "0.04"}, {"35.9", true, "0.44875"}, {"36.1", false, ""},
+        {"87.9", false, ""},   {"88.9", true, "1.1113"},  {"800", true, "10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        source.texts["BearingLengthEdit"] = c.length;
+        sink = FakeSink();
+        report = RecordingReport();
+        const ComputeResult result = Run();
+        if (!c.refused) {
+            EXPECT_EQ(result.stop, StopKind::None);
+            continue;
+        }
+        EXPECT_EQ(result.stop, StopKind::InputRejected);
+        EXPECT_EQ(result.errorInput, "BearingLengthEdit");
+        EXPECT_EQ(source.marked, std::vector<std::string>{"BearingLengthEdit"});
+        const std::string message =
+            std::string("ERR:LD_OFF_CHARTS: l/d = ") + c.ld + " (ERR:LD_CHART_SPAN l/d = 0.5 \u2013 1)";
+        EXPECT_EQ(result.errorMessage, message);
+        EXPECT_EQ(sink.errors, std::vector<std::string>{message});
+        EXPECT_FALSE(result.completed);
+        EXPECT_TRUE(report.calls.empty()); // no report of a calculation that did not run
+    }
+    // The flow chart is the lubrication mean's: a narrower one there refuses too.
+    charts.names[Chart::LambdaQpO] = {"0.75", "1"};
+    source.texts["BearingLengthEdit"] = "40"; // l/d 0.5
+    EXPECT_EQ(Run().stop, StopKind::InputRejected);
+    charts.names[Chart::LambdaQpO] = {"0.2", "2"};
+    EXPECT_EQ(Run().stop, StopKind::None);
+    // A chart without a numbered curve is not judged here; the method finds it unusable.
+    charts.names[Chart::LambdaQpO] = {"wide", std::nullopt};
+    EXPECT_EQ(Run().stop, StopKind::ChartMalformed);
 }
 
 } // namespace

@@ -270,3 +270,131 @@ TEST(InputLabel, NamesTheWindowLabelWithItsUnit) {
 
 } // namespace
 } // namespace tarvisco
+
+namespace tarvisco {
+namespace {
+
+// Names are looked up whole: ";" in a typed or listed name is no filter
+// separator, and a name that matches no record is rejected.
+TEST(Lookups, NamesAreComparedWholeAndUnknownOnesRejected) {
+    ScopedData data(R"(<APPLICATION-DATA task="HYDRODYNAMIC-BEARING">
+      <oils><oil name="Turbine" viscosity="1e-5" density="850" temp="40"/>
+        <oil name="Turbine; cold start" viscosity="9e-5" density="880" temp="0"/></oils>
+      <roughnesses><roughness name="0.4" value="0.4"/></roughnesses>
+      <lubrication-means><lubrication-mean name="Oil hole" identifier="O"/></lubrication-means>
+      <tolerances><zone name="H7" type="hole" gauge="50-80" lower="0" upper="30"/></tolerances>
+      </APPLICATION-DATA>)");
+    const Installation& here = data.installation;
+    EXPECT_EQ(OilData("Turbine; cold start", here)->at("ViscosityEdit"), "9e-5");
+    EXPECT_EQ(OilData("Turbine", here)->at("ViscosityEdit"), "1e-5");
+    EXPECT_EQ(OilData("Turbine;junk", here), std::nullopt);
+    EXPECT_TRUE(GetRoughness("0.4", here));
+    EXPECT_EQ(GetRoughness("0.4;junk", here), std::nullopt);
+    EXPECT_TRUE(GetToleranceZone("H7", 60, here));
+    EXPECT_EQ(GetToleranceZone("H7;junk", 60, here), std::nullopt);
+    EXPECT_EQ(GetLubricationMean("Oil hole;x", here), std::nullopt);
+}
+
+TEST(ReadInputs, AnOilThatIsNeitherOtherNorInTheDataIsRejected) {
+    ScopedData data(test::WorkedExampleData);
+    const struct {
+        const char* oil;
+        bool rejected;
+    } cases[] = {{"Test oil", false}, {"Other", false}, {"", false}, {"Test oil;junk", true}, {"Unknown", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.oil);
+        FakeSource source;
+        source.texts = test::WorkedExampleInputs();
+        source.texts["OilTypeCombo"] = c.oil;
+        const ReadOutcome read = ReadInputs(source, data.installation);
+        EXPECT_EQ(read.stop, c.rejected ? StopKind::InputRejected : StopKind::None);
+        EXPECT_EQ(read.component, c.rejected ? "OilTypeCombo" : "");
+    }
+}
+
+// The speed in 1/min is judged by the range of the ω it becomes, so a speed
+// accepted in 1/min is never rejected as ω; without an ω record its own serves.
+TEST(GetRangedValue, SpeedPerMinuteFollowsTheRangeOfOmega) {
+    ScopedData withOmega(R"(<APPLICATION-DATA task="HYDRODYNAMIC-BEARING"><ranges>
+        <range field="RevolutionsEdit" min="0.1" max="5000"/>
+        <range field="RevPerMinEdit" min="0.95" max="47750"/></ranges></APPLICATION-DATA>)");
+    const struct {
+        const char* n;
+        bool accepted;
+    } cases[] = {{"0.95", false}, {"0.955", true}, {"47746", true}, {"47747", false}, {"1432.39", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        FakeSource source;
+        source.texts["RevPerMinEdit"] = c.n;
+        source.texts["RevolutionsEdit"] = "";
+        const SpeedConversion conversion = ConvertSpeed(source, "RevPerMinEdit", withOmega.installation);
+        EXPECT_EQ(conversion.speed.value.has_value(), c.accepted);
+        EXPECT_EQ(source.marked, c.accepted ? std::vector<std::string>{} : std::vector<std::string>{"RevPerMinEdit"});
+        if (!c.accepted) continue;
+        // What the conversion writes passes ω's own check.
+        source.texts["RevolutionsEdit"] = conversion.converted;
+        EXPECT_TRUE(GetRangedValue(source, "RevolutionsEdit", true, withOmega.installation).value)
+            << conversion.converted;
+    }
+    ScopedData ownOnly(R"(<APPLICATION-DATA task="HYDRODYNAMIC-BEARING"><ranges>
+        <range field="RevPerMinEdit" min="10" max="20"/></ranges></APPLICATION-DATA>)");
+    FakeSource source;
+    source.texts["RevPerMinEdit"] = "9";
+    EXPECT_FALSE(GetRangedValue(source, "RevPerMinEdit", true, ownOnly.installation).value);
+    source.texts["RevPerMinEdit"] = "15";
+    EXPECT_TRUE(GetRangedValue(source, "RevPerMinEdit", true, ownOnly.installation).value);
+}
+
+// A range no value can meet is the data document's fault: reported as such, translated, and nothing marked.
+TEST(GetRangedValue, RangeWithMinimumAboveMaximumIsADataFault) {
+    test::TempDir dir;
+    ScopedData data(R"(<APPLICATION-DATA task="HYDRODYNAMIC-BEARING"><ranges>
+        <range field="ExtLoadEdit" min="100" max="10"/>
+        <range field="DensityEdit" min="870" max="870"/></ranges></APPLICATION-DATA>)");
+    FakeSource source;
+    source.texts["ExtLoadEdit"] = "50";
+    source.texts["DensityEdit"] = "870";
+    const RangedValue inverted = GetRangedValue(source, "ExtLoadEdit", true, data.installation);
+    EXPECT_TRUE(inverted.rangeMalformed);
+    EXPECT_FALSE(inverted.value);
+    EXPECT_TRUE(source.marked.empty());
+    EXPECT_EQ(GetRangedValue(source, "DensityEdit", true, data.installation).value, 870.0); // one value is a range
+
+    const TTranslator czech(dir.write("t.lnx", R"(<dictionary>
+        <entry value="ERR:RANGE_MALFORMED"><czech>Chybný rozsah</czech></entry>
+        <entry value="External Load"><czech>Zatížení</czech></entry></dictionary>)"),
+                            "czech");
+    Installation translated = data.installation;
+    translated.dictionary = &czech;
+    EXPECT_EQ(RejectedInputMessage(StopKind::RangeMalformed, "ExtLoadEdit", translated),
+              "Chybný rozsah: Zatížení Fmax [N] (ExtLoadEdit)");
+}
+
+// The other speed edit is written so that it reads back: with "," or ".", and
+// "." for any other separator.
+TEST(SpeedConversion, WritesASeparatorTheInputReadsBack) {
+    ScopedData data(R"(<APPLICATION-DATA task="HYDRODYNAMIC-BEARING"/>)");
+    for (const char separator : {'.', ',', '\'', '\xD9'}) {
+        SCOPED_TRACE(separator);
+        Installation here = data.installation;
+        here.formats.decimalSeparator = separator;
+        FakeSource source;
+        source.texts["RevPerMinEdit"] = "1500";
+        const SpeedConversion conversion = ConvertSpeed(source, "RevPerMinEdit", here);
+        EXPECT_EQ(conversion.converted, separator == ',' ? "157,07963267949" : "157.07963267949");
+        source.texts["RevolutionsEdit"] = conversion.converted;
+        EXPECT_NEAR(*CheckValue(source, "RevolutionsEdit", 0, 1e4, true), 157.07963267949, 1e-9);
+    }
+}
+
+TEST(DecimalSeparatorOf, TakesOnlyOneAsciiCharacter) {
+    const struct {
+        const char* point;
+        char separator;
+    } cases[] = {{".", '.'},     {",", ','},  {"'", '\''},   {"\xD9\xAB", '.'}, {"", '.'},
+                 {nullptr, '.'}, {"..", '.'}, {"\xE9", '.'}, {"5", '.'},        {" ", '.'}};
+    for (const auto& c : cases) EXPECT_EQ(DecimalSeparatorOf(c.point), c.separator) << (c.point ? c.point : "null");
+}
+
+} // namespace
+} // namespace tarvisco

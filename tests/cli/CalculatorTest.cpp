@@ -1,4 +1,5 @@
 // tarvisco-calc run as a program on a copy of the shipped installation.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <clocale>
@@ -14,6 +15,7 @@
 #include "Compute.h"
 #include "Ghostscript.h"
 #include "CalculationFakes.h"
+#include "Text.h"
 
 namespace tarvisco {
 namespace {
@@ -411,6 +413,95 @@ TEST_F(CalculatorTest, AnalyseVerdictAndMaterialChoice) {
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("Unobtainium"), std::string::npos) << unknown.err;
     EXPECT_NE(unknown.err.find("Tin bronze"), std::string::npos) << unknown.err;
+}
+
+// Under a locale whose decimal point is no single ASCII character (Pashto's
+// U+066B) the numbers keep the point: no lone byte of it in the texts or the
+// report, and a speed given in 1/min reads back after its conversion.
+TEST_F(CalculatorTest, MultibyteDecimalPointFallsBackToThePoint) {
+    const fs::path locales = dir.path() / "locales";
+    fs::create_directories(locales);
+    const std::string make =
+        "localedef -i ps_AF -f UTF-8 \"" + (locales / "ps_AF.UTF-8").string() + "\" >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build a Pashto locale here";
+    std::string input = ReadAll(install / "example.ini");
+    input.replace(input.find("RevolutionsEdit=80"), 18, "RevPerMinEdit=764");
+    std::ofstream(install / "per-minute.ini") << input;
+    const std::string environment = "LOCPATH=\"" + locales.string() + "\" LC_ALL=ps_AF.UTF-8";
+    const Outcome text = Calc("--data inst inst/per-minute.ini", environment);
+    ASSERT_LT(text.status, 2) << text.err;
+    EXPECT_TRUE(IsValidUtf8(text.out)) << text.out;
+    EXPECT_TRUE(std::regex_search(text.out, std::regex(R"(Friction Power Loss: \d+\.\d\d W)"))) << text.out;
+    const Outcome run = Calc("--json --data inst inst/per-minute.ini", environment);
+    ASSERT_LT(run.status, 2) << run.err;
+    const nlohmann::json json = Json(run);
+    EXPECT_NEAR(json["quantities"]["omega"].get<double>(), 80.0, 0.01);
+    const std::string report = ReadAll(json["report"].get<std::string>());
+    EXPECT_EQ(report.find('\xD9'), std::string::npos);
+    EXPECT_EQ(report.find('\xAB'), std::string::npos);
+}
+
+// Each run keeps its own report, however close the runs; the JSON names the one it wrote.
+TEST_F(CalculatorTest, RunsInTheSameSecondKeepTheirOwnReports) {
+    std::vector<std::string> reports;
+    for (int i = 0; i < 3; ++i) {
+        const Outcome run = Calc("--json --data inst inst/example.ini");
+        ASSERT_LT(run.status, 2) << run.err;
+        reports.push_back(Json(run)["report"].get<std::string>());
+    }
+    std::sort(reports.begin(), reports.end());
+    EXPECT_EQ(std::unique(reports.begin(), reports.end()), reports.end());
+    for (const auto& report : reports) EXPECT_TRUE(fs::is_regular_file(report)) << report;
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(install / "reports")) files += entry.path().extension() == ".ps";
+    EXPECT_EQ(files, 3u); // and nothing temporary left
+    EXPECT_EQ(std::distance(fs::directory_iterator(install / "reports"), {}), 3);
+}
+
+TEST_F(CalculatorTest, LanguageIsMatchedWithoutCaseAndAnUnknownOneWarns) {
+    const struct {
+        const char* language;
+        const char* condition; // the lubrication condition's text
+        bool warned;
+    } cases[] = {{"Czech", "splněna", false}, {"ENGLISH", "met", false}, {"Klingon", "met", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const Outcome run = Calc(std::string("--json --language ") + c.language + " --data inst inst/example.ini");
+        ASSERT_LT(run.status, 2) << run.err;
+        EXPECT_EQ(Json(run)["results"]["LubricationCondText"], c.condition);
+        EXPECT_EQ(run.err.find("English is used instead: \"Klingon\"") != std::string::npos, c.warned) << run.err;
+    }
+}
+
+// What cannot be an input or a settings file is refused at once, saying why;
+// messages echo outside text only briefly.
+TEST_F(CalculatorTest, FilesAndTextsThatCannotBeUsedAreRefusedBriefly) {
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.ini").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.path() / "zero.ini");
+    std::ofstream(dir.path() / "huge-key.ini") << "[input]\n" << std::string(1u << 20, 'k') << "=1\n";
+    fs::copy(install, dir.path() / "fifo-settings", fs::copy_options::recursive);
+    fs::remove(dir.path() / "fifo-settings" / "Tarvisco.ini");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo-settings" / "Tarvisco.ini").c_str(), 0600), 0);
+    const struct {
+        std::string arguments;
+        const char* message;
+    } cases[] = {
+        {"--data inst fifo.ini", "fifo.ini: not a regular file"},
+        {"--data inst zero.ini", "zero.ini: not a regular file"},
+        {"--data inst huge-key.ini", "unknown input \"kkkk"},
+        {"--data fifo-settings inst/example.ini", "Tarvisco.ini\": not a regular file"},
+        {"--report-dir " + std::string(5000, 'r') + " --data inst inst/example.ini",
+         "The calculation report could not be written: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.substr(0, 80));
+        // A hang would show as the timeout's status.
+        const Outcome run = Calc(c.arguments, "LC_ALL=C timeout 60");
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err.substr(0, 300);
+        EXPECT_EQ(run.err.find("filesystem error"), std::string::npos);
+        EXPECT_LT(run.err.size(), 1000u);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "EggFixture.h"
 #include "EmpiricalGraph.h"
@@ -164,7 +165,7 @@ TEST(DocumentTest, DocumentsThatAreNotGraphsLeaveTheGraphEmpty) {
     // Each says why, naming the file; the parser's own words where it stopped.
     const std::pair<std::string, const char*> cases[] = {
         {dir.file("missing.egg"), "not found"},
-        {dir.path().string(), "not found"},
+        {dir.path().string(), "not a regular file"},
         {dir.write("broken.egg", "<empirical-graph name=\"x\"><markers></empirical-graph>"),
          "Start-end tags mismatch at byte 37"},
         {dir.write("other.egg", "<graph name=\"x\">" + IdentityMarkers() + "</graph>"),
@@ -256,7 +257,7 @@ TEST(PictureTest, SizesAndMissingData) {
         {"<bitmap width=\"3\" height=\"-1\"/>", false, false, 0, 0},
         {"<bitmap width=\"100000\" height=\"100000\">00</bitmap>", false, false, 0, 0},
         {"<bitmap width=\"8192\" height=\"4097\"/>", false, false, 0, 0},
-        {"<bitmap width=\"8192\" height=\"4096\"/>", true, true, 8192, 4096}, // exactly 256 MiB
+        {"<bitmap width=\"8192\" height=\"4096\"/>", true, true, 8192, 4096}, // exactly the limit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bitmap);
@@ -301,7 +302,8 @@ TEST(PictureTest, InflatingStopsAtTheLastPixel) {
 // Past 256 and past 65536 colours the stored indices grow wider; every pixel
 // and every reading must survive that.
 TEST(PictureTest, ManyColoursKeepEveryPixel) {
-    for (const auto& [width, height] : {std::pair{16, 20}, std::pair{260, 256}}) {
+    // Up to the colour limit: 3840 colours, the curve's red and the transparent black.
+    for (const auto& [width, height] : {std::pair{16, 20}, std::pair{60, 64}}) {
         SCOPED_TRACE(width * height);
         TestPicture p(width, height);
         for (int i = 0; i < width * height; ++i)
@@ -316,6 +318,44 @@ TEST(PictureTest, ManyColoursKeepEveryPixel) {
         EXPECT_EQ(l.graph.Value("r", width - 1), 3.5);
         EXPECT_EQ(l.graph.Argument("r", 3), width - 1);
         EXPECT_EQ(l.graph.Value("r", 0), MinusInf);
+    }
+}
+
+// A picture whose pixels each have their own colour is no chart: it is refused
+// once it passes the colour limit, before it costs gigabytes.
+TEST(PictureTest, MoreColoursThanAChartHasAreRefused) {
+    const struct {
+        int distinct;
+        bool refused;
+    } cases[] = {{4094, false}, {4095, true}, {100000, true}}; // with the white and the transparent black: 4096
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distinct);
+        TestPicture p(1000, 100);
+        for (int i = 0; i < c.distinct; ++i)
+            p.pixels[std::size_t(i)] = {std::uint16_t(i & 0xFFFF), std::uint16_t(i >> 16), 1, 0xFFFF};
+        Loaded l(Egg(IdentityMarkers() + BitmapElement(p)));
+        if (c.refused) {
+            EXPECT_NE(l.error.find("graph.egg\": the picture has more than 4096 colours"), std::string::npos)
+                << l.error;
+        } else {
+            EXPECT_EQ(l.error, "");
+            EXPECT_TRUE(l.graph.HasPicture());
+        }
+    }
+}
+
+// A chart "document" that is a FIFO or a device is neither waited on nor read without end.
+TEST(EmpiricalGraphTest, FileThatCannotBeAChartIsNotLoaded) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo.egg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.egg"));
+    for (const std::string& file : {fifo, dir.file("zero.egg")}) {
+        SCOPED_TRACE(file);
+        TEmpiricalGraph graph;
+        EXPECT_NO_THROW(graph.LoadFromFile(file));
+        EXPECT_EQ(graph.LoadStatus().description(), file + ": not a regular file");
+        EXPECT_FALSE(graph.IsUsable());
     }
 }
 

@@ -2,6 +2,7 @@
 // folder, the disk, the logos and the settings file. Each case checks the text
 // the user is shown and that no file written before was damaged.
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -82,13 +84,14 @@ protected:
 
     // The second calculation fails at the report: the text shown, nothing
     // announced as this calculation's report.
-    void ExpectCreateFailure(const fs::path& folder) {
+    void ExpectCreateFailure(const fs::path& folder, const std::string& why) {
         Window window;
         const ComputeResult result = Calculate(2, window);
         EXPECT_EQ(result.stop, StopKind::Stopped);
         EXPECT_FALSE(result.completed);
         ASSERT_EQ(window.errors.size(), 1u);
-        EXPECT_EQ(window.errors[0], ReportFailed + "Unable to create file " + Quoted(folder / ReportName(2)));
+        EXPECT_EQ(window.errors[0],
+                  ReportFailed + "Unable to create file " + Quoted(folder / ReportName(2)) + ": " + why);
         EXPECT_TRUE(window.reportNames.empty()) << "the window was given " << window.reportNames[0];
     }
 };
@@ -97,7 +100,7 @@ TEST_F(ReportFaults, MissingFolderIsNamedAndNotCreated) {
     const std::string first = FirstReport();
     const fs::path missing = dir.path() / "no such folder";
     SetReportFolder(missing);
-    ExpectCreateFailure(missing);
+    ExpectCreateFailure(missing, "No such file or directory");
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(ReadBytes(reports() / ReportName(1)), first);
 }
@@ -105,7 +108,7 @@ TEST_F(ReportFaults, MissingFolderIsNamedAndNotCreated) {
 TEST_F(ReportFaults, FolderRemovedBetweenTwoCalculations) {
     FirstReport();
     fs::remove_all(reports());
-    ExpectCreateFailure(reports());
+    ExpectCreateFailure(reports(), "No such file or directory");
     EXPECT_FALSE(fs::exists(reports()));
 }
 
@@ -116,7 +119,7 @@ TEST_F(ReportFaults, FolderThatIsAFile) {
     const fs::path file = dir.path() / "reports.txt";
     dir.write("reports.txt", "not a folder\n");
     SetReportFolder(file);
-    ExpectCreateFailure(file);
+    ExpectCreateFailure(file, "Not a directory");
     EXPECT_EQ(ReadBytes(file), "not a folder\n");
     EXPECT_EQ(ReadBytes(reports() / ReportName(1)), first);
 }
@@ -125,48 +128,79 @@ TEST_F(ReportFaults, ReadOnlyFolder) {
     const std::string first = FirstReport();
     ImmutableFolder readOnly(reports());
     if (!readOnly.set()) GTEST_SKIP() << "this file system cannot make a folder read-only for root";
-    ExpectCreateFailure(reports());
+    ExpectCreateFailure(reports(), "Operation not permitted");
     EXPECT_EQ(FilesIn(reports()), std::vector<std::string>{ReportName(1)});
     EXPECT_EQ(ReadBytes(reports() / ReportName(1)), first);
 }
 
-// The disk fills while the report is written: the report's file is a device
-// that takes no byte. The error shows when the report is finished and names it.
-TEST_F(ReportFaults, FullDiskIsReportedWithTheFileName) {
+// The disk fills while the report is written (here: a file size limit of a
+// few bytes). The error shows when the report is finished and names it;
+// nothing of the report is left, nor offered to the window.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*handler_)(int) = nullptr;
+};
+
+TEST_F(ReportFaults, FullDiskIsReportedWithTheFileNameAndLeavesNothing) {
     const std::string first = FirstReport();
-    fs::create_symlink("/dev/full", reports() / ReportName(2));
     Window window;
-    const ComputeResult result = Calculate(2, window);
+    ComputeResult result;
+    {
+        const FileSizeLimit full(1000);
+        result = Calculate(2, window);
+    }
     EXPECT_EQ(result.stop, StopKind::Stopped);
     EXPECT_FALSE(result.completed);
     ASSERT_EQ(window.errors.size(), 1u);
-    EXPECT_EQ(window.errors[0], ReportFailed + "Unable to write file " + Quoted(reports() / ReportName(2)));
+    EXPECT_EQ(window.errors[0], ReportFailed + "Unable to write file " + Quoted(reports() / ReportName(2)) + ": " +
+                                    std::make_error_code(std::errc::file_too_large).message());
+    EXPECT_TRUE(window.reportNames.empty() || window.reportNames.back().empty())
+        << "the window keeps " << window.reportNames.back();
+    EXPECT_TRUE(result.reportFileName.empty());
+    EXPECT_TRUE(result.reportPath.empty());
+    EXPECT_EQ(FilesIn(reports()), std::vector<std::string>{ReportName(1)});
     EXPECT_EQ(ReadBytes(reports() / ReportName(1)), first);
 
     // A later calculation writes its report again.
-    fs::remove(reports() / ReportName(2));
     Window later;
     EXPECT_TRUE(Calculate(3, later).completed);
     EXPECT_TRUE(later.errors.empty());
     EXPECT_TRUE(GhostscriptParses(reports() / ReportName(3)));
 }
 
-// A disk that fills while the report is written: the error names the file and
-// the window is not offered the truncated report.
-TEST_F(ReportFaults, FullDiskReportIsNotAnnounced) {
-    fs::create_symlink("/dev/full", reports() / ReportName(2));
+// A link planted under the coming report name (report names are predictable)
+// is not followed: the file it names keeps its bytes, the report takes the next name.
+TEST_F(ReportFaults, LinkPlantedUnderTheReportNameIsNotFollowed) {
+    const fs::path victim = dir.path() / "victim.txt";
+    dir.write("victim.txt", "precious\n");
+    fs::create_symlink(victim, reports() / ReportName(2));
+    fs::create_symlink("/dev/full", reports() / ("report-20261214-132802-2.ps"));
     Window window;
     const ComputeResult result = Calculate(2, window);
-    EXPECT_EQ(result.stop, StopKind::Stopped);
-    EXPECT_TRUE(window.reportNames.empty() || window.reportNames.back().empty())
-        << "the window keeps " << window.reportNames.back();
-    EXPECT_TRUE(result.reportFileName.empty());
-    EXPECT_TRUE(result.reportPath.empty());
+    EXPECT_TRUE(result.completed) << result.errorMessage;
+    EXPECT_EQ(result.reportFileName, "report-20261214-132802-3.ps");
+    EXPECT_EQ(window.reportNames.back(), "report-20261214-132802-3.ps");
+    EXPECT_EQ(ReadBytes(victim), "precious\n");
+    EXPECT_TRUE(fs::is_symlink(reports() / ReportName(2)));
+    EXPECT_TRUE(GhostscriptParses(reports() / "report-20261214-132802-3.ps"));
 }
 
 // A logos file that is not a zlib stream ends the calculation with an error
-// naming the file; the report left behind holds no part of the picture and
-// still reads as PostScript, and the window is given no report.
+// naming the file; no report is left behind, and the window is given none.
 TEST_F(ReportFaults, LogosThatAreNotZlib) {
     const std::string first = FirstReport();
     const std::string stream = ReadBytes("eull-en.hgz");
@@ -190,10 +224,7 @@ TEST_F(ReportFaults, LogosThatAreNotZlib) {
         ASSERT_EQ(window.errors.size(), 1u);
         EXPECT_EQ(window.errors[0], ReportFailed + "Invalid compressed data in \"eull-en.hgz\": " + c.reason);
         EXPECT_TRUE(window.reportNames.empty());
-        const fs::path left = reports() / ReportName(second);
-        const std::string written = ReadBytes(left);
-        EXPECT_EQ(written.find("EULogos"), std::string::npos);
-        EXPECT_TRUE(GhostscriptParses(left));
+        EXPECT_EQ(FilesIn(reports()), std::vector<std::string>{ReportName(1)});
         ++second;
     }
     EXPECT_EQ(ReadBytes(reports() / ReportName(1)), first);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -23,11 +24,11 @@ protected:
 
     // The command lines that showing the markup writes.
     std::vector<std::string> Commands(const std::string& markup) {
-        const std::string path = dir.file("markup.ps");
-        PsCreateFile(path);
+        PsCreateFile(dir.file("markup.ps"));
         PsShowMarkup(markup);
-        PsEndDocument();
+        const std::string path = PsEndDocument();
         auto lines = test::DocumentLines(path);
+        std::filesystem::remove(path);
         lines.resize(lines.size() - 2); // the trailer
         return lines;
     }
@@ -81,6 +82,52 @@ TEST_F(MarkupTest, TextsBecomeOneCommandPerLine) {
         {"unbalanced run", "^)", {"(\\)) supershow"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Commands(c.markup), c.commands) << c.what;
+}
+
+// Any text gives a valid document: a run beyond PostScript's string limit
+// is shown in pieces, a glyph name beyond its name limit as a lozenge.
+TEST_F(MarkupTest, LongRunsAndNamesStayWithinPostScriptsLimits) {
+    const std::string limit(65535, 'a');
+    const std::string escaped = std::string(65534, 'b') + "(";
+    const struct {
+        const char* what;
+        std::string markup;
+        Lines commands;
+    } cases[] = {
+        {"exactly the limit", limit, {"(" + limit + ") show"}},
+        {"one over", limit + "c", {"(" + limit + ") show", "(c) show"}},
+        {"a superscript run", "^" + limit + "cd", {"(" + limit + ") supershow", "(cd) supershow"}},
+        {"escapes do not count", "_" + escaped, {"(" + std::string(65534, 'b') + "\\() subshow"}},
+        {"glyph name at the limit", "\\" + std::string(127, 'g'), {"/" + std::string(127, 'g') + " glyphshow"}},
+        {"glyph name over it", "\\" + std::string(128, 'g'), {"/lozenge glyphshow"}},
+        {"font name over it", "\\x@" + std::string(128, 'F'), {"/lozenge glyphshow"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Commands(c.markup), c.commands) << c.what;
+
+    // A 200 000-byte run renders.
+    PsCreateFile(dir.file("long.ps"));
+    PsBeginDocument("c", "t");
+    PsSetFont("Times-Roman", 10);
+    PsWriteLine("0 400 moveto");
+    PsShowMarkup(std::string(200000, 'w'));
+    PsShowPage();
+    test::ExpectRendersCleanly(PsEndDocument());
+}
+
+TEST_F(MarkupTest, LiteralTextShowsEveryByteAsItIs) {
+    const struct {
+        const char* what;
+        std::string text;
+        Lines commands;
+    } cases[] = {
+        {"plain", "Oil 1", {"(Oil 1) show"}},
+        {"underscore", "My_oil", {"(My) show", "/underscore glyphshow", "(oil) show"}},
+        {"circumflex", "x^2", {"(x) show", "/asciicircum glyphshow", "(2) show"}},
+        {"backslash and font", "\\x@Font", {"/backslash glyphshow", "(x@Font) show"}},
+        {"blank after a sign stays", "a_ b", {"(a) show", "/underscore glyphshow", "( b) show"}},
+        {"parentheses", "(a)", {"/parenleft glyphshow", "(a) show", "/parenright glyphshow"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Commands(LiteralText(c.text)), c.commands) << c.what;
 }
 
 TEST_F(MarkupTest, TextAtMovesFirstEvenForAnEmptyText) {
@@ -175,27 +222,27 @@ TEST_F(MarkupTest, AnyTextGivesAWellFormedProgramShowingExactlyThatText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.markup);
         // The real prologue shows it without a PostScript error ...
-        const std::string page = dir.file("page.ps");
-        PsCreateFile(page);
+        PsCreateFile(dir.file("page.ps"));
         PsBeginDocument("c", "t");
         PsSetFont("Times-Roman", 10);
         PsTextAt(c.markup, 100, 100);
         PsShowPage();
-        PsEndDocument();
+        const std::string page = PsEndDocument();
         test::ExpectRendersCleanly(page);
+        std::filesystem::remove(page);
 
         // ... and the strings that reach the showing procedures are exactly the text's.
-        const std::string traced = dir.file("traced.ps");
-        PsCreateFile(traced);
+        PsCreateFile(dir.file("traced.ps"));
         PsWriteLine(Tracer);
         PsSetFont("Times-Roman", 10);
         PsShowMarkup(c.markup);
-        PsEndDocument();
+        const std::string traced = PsEndDocument();
         std::string fontMacro = dir.write("font.ps", "/font { exch findfont exch scalefont setfont } def\n"
                                                      "/currentfontsize 10 def\n");
         const auto run = test::RunGhostscript({fontMacro, traced});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output, c.shown);
+        std::filesystem::remove(traced);
     }
 }
 

@@ -33,11 +33,12 @@ protected:
     // Writes one document with the given body and returns its lines.
     template <typename Body>
     std::vector<std::string> Document(Body body) {
-        const std::string path = dir.file("doc.ps");
-        PsCreateFile(path);
+        PsCreateFile(dir.file("doc.ps"));
         body();
-        PsEndDocument();
-        return DocumentLines(path);
+        const std::string path = PsEndDocument();
+        const auto lines = DocumentLines(path);
+        std::filesystem::remove(path);
+        return lines;
     }
 
     test::TempDir dir;
@@ -271,8 +272,7 @@ TEST_F(PostScriptTest, BrokenImageDataRaiseAnErrorAndWriteNoPartOfTheImage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = dir.file("broken.ps");
-        PsCreateFile(path);
+        PsCreateFile(dir.file("broken.ps"));
         PsWriteLine("before");
         try {
             PsDefineHexImage(c.file, "Img");
@@ -280,8 +280,9 @@ TEST_F(PostScriptTest, BrokenImageDataRaiseAnErrorAndWriteNoPartOfTheImage) {
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
         }
-        PsEndDocument();
+        const std::string path = PsEndDocument();
         const auto lines = DocumentLines(path);
+        std::filesystem::remove(path);
         EXPECT_EQ(lines, (std::vector<std::string>{"before", "%%Trailer", "%%EOF"}));
     }
 }
@@ -292,40 +293,49 @@ TEST_F(PostScriptTest, FileThatCannotBeCreatedRaisesErrorNamingIt) {
         PsCreateFile(path);
         FAIL() << "no error raised";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + path + "\"");
+        EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + path + "\": No such file or directory");
     }
     EXPECT_FALSE(PsDocumentOpen());
 }
 
-TEST_F(PostScriptTest, CreatingASecondFileClosesTheUnfinishedOne) {
+// An unfinished document is no document: a second one drops it, and nothing
+// of it is left under its name or any other.
+TEST_F(PostScriptTest, CreatingASecondFileDropsTheUnfinishedOne) {
     const std::string first = dir.file("first.ps");
     const std::string second = dir.file("second.ps");
     PsCreateFile(first);
     PsWriteLine("unfinished");
     PsCreateFile(second);
     PsWriteLine("new");
-    PsEndDocument();
-    EXPECT_EQ(ReadFile(first), "unfinished\r\n");
+    EXPECT_EQ(PsEndDocument(), second);
+    EXPECT_FALSE(std::filesystem::exists(first));
     EXPECT_EQ(ReadFile(second), "new\r\n%%Trailer\r\n%%EOF\r\n");
 
-    // A failed creation also leaves no document open, and the earlier one closed.
+    // A failed creation also leaves no document open, and the earlier one dropped.
     PsCreateFile(first);
     EXPECT_THROW(PsCreateFile(dir.file("missing/x.ps")), Error);
     EXPECT_FALSE(PsDocumentOpen());
-    EXPECT_EQ(ReadFile(first), "");
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+// The folder goes while the document is written: the error names the file,
+// and nothing is left behind.
 TEST_F(PostScriptTest, WriteErrorIsReportedWhenTheDocumentEnds) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-    PsCreateFile("/dev/full");
+    const std::filesystem::path folder = dir.path() / "going";
+    std::filesystem::create_directory(folder);
+    const std::string path = (folder / "r.ps").string();
+    PsCreateFile(path);
     for (int i = 0; i < 100; ++i) PsWriteLine("a line that cannot be stored");
+    std::filesystem::remove_all(folder);
     try {
         PsEndDocument();
         FAIL() << "the lost lines went unnoticed";
     } catch (const Error& e) {
-        EXPECT_NE(std::string(e.what()).find("\"/dev/full\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
     }
     EXPECT_FALSE(PsDocumentOpen());
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST_F(PostScriptTest, GlyphTableNamesTheWindows1250Letters) {

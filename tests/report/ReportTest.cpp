@@ -73,7 +73,8 @@ protected:
         test::WriteZlib(dir.file(name), picture);
     }
 
-    std::string ReportFile() const { return (reports / Stamp).string(); }
+    // The report ReportEnd finished last.
+    std::string ReportFile() const { return ReportPath(); }
 
     test::TempDir dir;
     fs::path reports = dir.path() / "reports";
@@ -83,7 +84,8 @@ protected:
 };
 
 // The foot every report ends with, before its showpage.
-const Lines Foot = {"/Helvetica 7 font", "56.69291 14.17323 moveto", std::string("(Tarvisco ") + TarviscoVersion + ") show"};
+const Lines Foot = {"/Helvetica 7 font", "56.69291 14.17323 moveto",
+                    std::string("(Tarvisco ") + TarviscoVersion + ") show"};
 
 const Lines Frame = {
     "1 setlinewidth",
@@ -188,15 +190,12 @@ TEST_F(ReportTest, LogosComeFromTheLanguagesFileInTheCurrentFolder) {
     }
 }
 
-// The report stops after its frame and is closed, so no unterminated picture
-// data is left in it and it is not held open.
-TEST_F(ReportTest, BrokenLogosFileStopsTheReportAfterItsFrame) {
+// A report cut short by its logos is no report: nothing of it is left, and it is not held open.
+TEST_F(ReportTest, BrokenLogosFileLeavesNoReport) {
     dir.write("eull-REP:LANG_VERSION.hgz", "not compressed");
     EXPECT_THROW(ReportBegin(Here()), Error);
     EXPECT_FALSE(PsDocumentOpen());
-    const Lines body = test::BodyLines(ReportFile());
-    ASSERT_FALSE(body.empty());
-    EXPECT_EQ(body.back(), "stroke");
+    EXPECT_TRUE(fs::is_empty(reports));
 }
 
 TEST_F(ReportTest, FileIsNamedAfterTheMomentAndPlacedInTheReportFolder) {
@@ -217,6 +216,7 @@ TEST_F(ReportTest, FileIsNamedAfterTheMomentAndPlacedInTheReportFolder) {
         ReportEnd();
         EXPECT_TRUE(fs::is_regular_file(c.folder / Stamp));
         EXPECT_TRUE(fs::equivalent(ReportPath(), c.folder / Stamp)) << ReportPath();
+        fs::remove(c.folder / Stamp);
     }
 
     // Zero-padded fields whatever the regional formats.
@@ -237,23 +237,66 @@ TEST_F(ReportTest, FolderThatDoesNotExistRaisesErrorWithTheFullPath) {
         ReportBegin(Here());
         FAIL() << "no error raised";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + missing + "/" + Stamp + "\"");
+        EXPECT_EQ(std::string(e.what()),
+                  "Unable to create file \"" + missing + "/" + Stamp + "\": No such file or directory");
     }
     EXPECT_FALSE(PsDocumentOpen());
     EXPECT_EQ(ReportPath(), previous);
 }
 
-TEST_F(ReportTest, ReportInTheSameSecondReplacesTheEarlierOne) {
+// Reports made in one second (a double click, two scripted runs) each keep
+// their own file; the name of an existing file, or of a link planted there, is
+// never written through.
+TEST_F(ReportTest, ReportInTheSameSecondGetsTheNextFreeName) {
+    const fs::path victim = dir.write("victim", "keep me");
+    fs::create_symlink(victim, reports / "report-20261214-132836-3.ps");
+    const std::pair<const char*, const char*> runs[] = {
+        {"first", "report-20261214-132836.ps"},
+        {"second", "report-20261214-132836-2.ps"},
+        {"third", "report-20261214-132836-4.ps"}, // -3 is a planted link
+    };
+    for (const auto& [text, name] : runs) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ReportBegin(Here()), Stamp);
+        ReportLine(text);
+        EXPECT_EQ(ReportEnd(), name);
+        EXPECT_EQ(ReportPath(), (reports / name).string());
+        const Lines lines = test::DocumentLines(reports / name);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("(") + text + ") show"), 1);
+    }
+    EXPECT_EQ(test::ReadFile(victim), "keep me");
+    EXPECT_TRUE(fs::is_symlink(reports / "report-20261214-132836-3.ps"));
+    unfinished.insert("report-20261214-132836-3.ps"); // the link, which is no report
+}
+
+// Until it is complete a report has no name of a report; a dropped one leaves nothing.
+TEST_F(ReportTest, UnfinishedReportHasNoNameAndADroppedOneLeavesNothing) {
     ReportBegin(Here());
-    ReportLine("first");
-    ReportEnd();
+    ReportLine("half");
+    EXPECT_FALSE(fs::exists(reports / Stamp));
+    ReportDiscard();
+    EXPECT_FALSE(PsDocumentOpen());
     ReportBegin(Here());
-    ReportLine("second");
+    ReportBegin(Here()); // a second calculation drops the first's unfinished report
     ReportEnd();
-    const Lines lines = test::DocumentLines(ReportFile());
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "(first) show"), 0);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "(second) show"), 1);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "showpage"), 1);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(reports)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{Stamp});
+}
+
+// A report folder path beyond the system's limit is a report error like any other.
+TEST_F(ReportTest, OverlongFolderIsAReportErrorWithAShortMessage) {
+    UseReportDir((dir.path() / std::string(5000, 'd')).string());
+    try {
+        ReportBegin(Here());
+        FAIL() << "no error raised";
+    } catch (const Error& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind("Unable to create file \"", 0), 0u) << what;
+        EXPECT_NE(what.find("File name too long"), std::string::npos) << what;
+        EXPECT_LT(what.size(), 400u);
+    }
+    EXPECT_FALSE(PsDocumentOpen());
 }
 
 TEST_F(ReportTest, LinesGoDownFromTheCursorWhichEachReportResets) {
@@ -492,19 +535,38 @@ TEST_F(ReportTest, VerdictsFollowTheirThresholds) {
     }
 }
 
-TEST_F(ReportTest, WindowTextsAreConvertedToTheReportsCodePage) {
-    test::WorkedExample example;
-    example.lubricationMean = "Tlakové mazání";
-    example.oilType = "Olej (VG 32) \\x ^a";
-    example.raH = "0.4";
-    ReportBegin(Here());
-    test::WriteSections(example, Here());
-    ReportEnd();
-    const Lines body = test::BodyLines(ReportFile());
-    const Lines text = test::ReadBack(Lines(body.begin() + Frame.size(), body.end()));
-    EXPECT_NE(std::find(text.begin(), text.end(),
-                        "Lubrication Mean: Tlakov[eacute] maz[aacute]n[iacute]; oil type: Olej (VG 32) [x]^{a}"),
-              text.end());
+// Names from the data document are converted to the report's code page and
+// shown as they are: their "\\", "^" and "_" are characters, not markup.
+TEST_F(ReportTest, DataTextsAreConvertedAndShownLiterally) {
+    const struct {
+        const char* what;
+        std::string oil;
+        std::string shown;
+    } cases[] = {
+        {"glyph and superscript signs", "Olej (VG 32) \\x ^a", "Olej (VG 32) [backslash]x [asciicircum]a"},
+        {"subscript sign", "My_oil", "My[underscore]oil"},
+        {"font switch", "\\x@Font", "[backslash]x@Font"},
+        {"blank after a sign", "a_ b", "a[underscore] b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WorkedExample example;
+        example.lubricationMean = "Tlakové mazání";
+        example.oilType = c.oil;
+        example.raH = "0_4";
+        ReportBegin(Here());
+        test::WriteSections(example, Here());
+        ReportEnd();
+        const Lines body = test::BodyLines(ReportFile());
+        const Lines text = test::ReadBack(Lines(body.begin() + Frame.size(), body.end()));
+        EXPECT_NE(std::find(text.begin(), text.end(),
+                            "Lubrication Mean: Tlakov[eacute] maz[aacute]n[iacute]; oil type: " + c.shown),
+                  text.end());
+        EXPECT_NE(std::find(text.begin(), text.end(), "Shaft Roughness: R_{aH} = 0[underscore]4 [mu@Symbol]m"),
+                  text.end());
+        test::ExpectRendersCleanly(ReportFile());
+        fs::remove(ReportFile());
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "Configuration.h"
 #include "TempDir.h"
@@ -104,4 +105,51 @@ TEST(Configuration, UnwritableFolderIsReported) {
     const Status saved = config.Save(dir.file("missing-folder/t.ini"));
     EXPECT_FALSE(saved);
     EXPECT_FALSE(saved.description().empty());
+}
+
+TEST(Configuration, SaveWritesTheFileALinkNamesAndNoPlantedLink) {
+    TempDir dir;
+    const auto real = dir.write("real.ini", "[tarvisco]\nLanguage=english\n");
+    std::filesystem::create_symlink(real, dir.file("t.ini"));
+    const auto victim = dir.write("victim", "keep me");
+    std::filesystem::create_symlink(victim, dir.file("t.ini.tmp"));
+    TConfiguration config(dir.file("t.ini"));
+    config.SetValue("Language", "czech");
+    ASSERT_TRUE(config.Save(dir.file("t.ini")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("t.ini")));
+    EXPECT_EQ(dir.read("real.ini"), "[tarvisco]\nLanguage=czech\n");
+    EXPECT_EQ(dir.read("victim"), "keep me");
+    EXPECT_EQ(TConfiguration(dir.file("t.ini")).GetValue("Language"), "czech");
+}
+
+// A settings "file" that is no regular file, or far too large, is neither
+// waited on nor read to its end, and is never replaced by a save.
+TEST(Configuration, FileThatCannotBeSettingsIsReportedAndKept) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.ini"));
+    const std::string large = dir.write("large.ini", "[tarvisco]\nLanguage=" + std::string(5u << 20, 'x') + "\n");
+    const struct {
+        const char* what;
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"FIFO", fifo, "not a regular file"},
+        {"link to /dev/zero", dir.file("zero.ini"), "not a regular file"},
+        {"larger than the limit", large, "larger than 4 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TConfiguration config(c.file);
+        EXPECT_FALSE(config.LoadStatus());
+        EXPECT_NE(config.LoadStatus().description().find(c.reason), std::string::npos)
+            << config.LoadStatus().description();
+        EXPECT_TRUE(config.Keys().empty());
+        config.SetValue("Language", "czech");
+        EXPECT_FALSE(config.Save(c.file));
+    }
+    EXPECT_EQ(std::filesystem::file_size(large), (5u << 20) + 21);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(TConfiguration(dir.file("none.ini")).LoadStatus()); // a missing file is no fault
 }

@@ -1,7 +1,12 @@
+#include <filesystem>
+#include <optional>
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "DataFeeder.h"
 #include "TempDir.h"
+#include "Text.h"
 
 using tarvisco::TDataFeeder;
 using tarvisco::test::TempDir;
@@ -128,4 +133,98 @@ TEST(DataFeeder, Filters) {
     // A missing attribute equals the empty value.
     EXPECT_EQ(feeder.QueryValue("/oils/oil", "name=", "viscosity"), "1");
     EXPECT_EQ(feeder.QueryValue("/oils/oil", "name=VG 46", ""), "");
+}
+
+// A name is compared as it is: ";" and "=" in it are characters, not filter syntax.
+TEST(DataFeeder, RecordLookupComparesTheWholeName) {
+    TempDir dir;
+    const TDataFeeder data(dir.write("t.dax", R"(<application-data task="hydrodynamic-bearing"><oils>
+        <oil name="Turbine" viscosity="1"/>
+        <oil name="Turbine; cold start" viscosity="2"/>
+        <oil name="a=b" viscosity="3"/>
+        <oil name="" viscosity="4"/>
+      </oils></application-data>)"));
+    const struct {
+        std::string name;
+        std::optional<std::string> viscosity;
+    } cases[] = {
+        {"Turbine", "1"},
+        {"Turbine; cold start", "2"},
+        {"a=b", "3"},
+        {"", "4"},
+        {"Turbine;junk", std::nullopt},
+        {"turbine", std::nullopt},
+        {"Turbine ", std::nullopt},
+        {"name=Turbine", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(data.QueryRecordValue("/oils/oil", "name", c.name, "viscosity"), c.viscosity);
+    }
+    EXPECT_EQ(data.QueryRecordValue("/oils/oil", "name", "Turbine", "missing"), std::optional<std::string>(""));
+    EXPECT_EQ(TDataFeeder(dir.file("none.dax")).QueryRecordValue("/oils/oil", "name", "Turbine", "viscosity"),
+              std::nullopt);
+}
+
+// A document saved in another encoding is refused at load, naming the record.
+TEST(DataFeeder, TextsThatAreNotUtf8AreRefusedNamingTheRecord) {
+    TempDir dir;
+    const auto load = [&](const std::string& body) {
+        return TDataFeeder(
+            dir.write("t.dax", "<application-data task=\"hydrodynamic-bearing\">" + body + "</application-data>"));
+    };
+    const struct {
+        const char* what;
+        std::string body;
+        std::string named; // "" when the document loads
+    } cases[] = {
+        {"UTF-8 names", "<oils><oil name=\"Olej \xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\"/></oils>", ""},
+        {"Windows-1250 name", "<oils><oil name=\"A\"/><oil name=\"\x8Elu\x9Do\"/></oils>",
+         "the record <oil> number 2 (name \"\xEF\xBF\xBDlu\xEF\xBF\xBDo\")"},
+        {"other attribute",
+         "<tolerances><zone name=\"H7\" gauge=\"1\xB1"
+         "2\"/></tolerances>",
+         "the record <zone> number 1 (name \"H7\"): the attribute \"gauge\""},
+        {"text", "<note>caf\xE9</note>", "the record <note> number 1: its text"},
+        {"overlong form", "<oils><oil name=\"\xC0\xAF\"/></oils>", "the record <oil> number 1"},
+        {"surrogate", "<oils><oil name=\"\xED\xA0\x80\"/></oils>", "the record <oil> number 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TDataFeeder data = load(c.body);
+        EXPECT_EQ(data.IsLoaded(), c.named.empty()) << data.LoadStatus().description();
+        if (!c.named.empty()) {
+            EXPECT_NE(data.LoadStatus().description().find(c.named), std::string::npos)
+                << data.LoadStatus().description();
+            EXPECT_NE(data.LoadStatus().description().find("UTF-8"), std::string::npos);
+            EXPECT_TRUE(tarvisco::IsValidUtf8(data.LoadStatus().description()));
+        }
+    }
+}
+
+TEST(DataFeeder, FileThatCannotBeTheDataDocumentIsNotLoaded) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo.dax");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.dax"));
+    const struct {
+        const char* what;
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"FIFO", fifo, "not a regular file"},
+        {"link to /dev/zero", dir.file("zero.dax"), "not a regular file"},
+        {"larger than the limit",
+         dir.write("large.dax", "<application-data task=\"hydrodynamic-bearing\">" + std::string(5u << 20, ' ') +
+                                    "</application-data>"),
+         "larger than 4 MB"},
+        {"missing", dir.file("none.dax"), "not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TDataFeeder data(c.file);
+        EXPECT_FALSE(data.IsLoaded());
+        EXPECT_EQ(data.LoadStatus().description(),
+                  c.file + ": " + c.reason + (c.reason[0] == 'l' ? ", more than such a file can hold" : ""));
+    }
 }

@@ -109,6 +109,7 @@ public:
     }
     std::string Path() override { return "reports/report-20261214-132836.ps"; }
     void End() override { Record("End"); }
+    void Discard() override { Record("Discard"); }
     void Write(ReportSection section, const BearingInputs& inputs, const BearingSolution& written) override {
         solution = written;
         std::vector<std::string> words;
