@@ -269,7 +269,9 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
     if (!speed.value && (speed.rangeMalformed || !source.Marked().empty())) {
         outcome.result.stop = speed.rangeMalformed ? StopKind::RangeMalformed : StopKind::InputRejected;
         outcome.errorInput = controls::RevPerMinEdit;
-        return stop(RejectedInputMessage(StopKind::InputRejected, controls::RevPerMinEdit, installation));
+        return stop(RejectedInputMessage(StopKind::InputRejected, controls::RevPerMinEdit, installation) + ": " +
+                    RejectedInputReason(outcome.result.stop, controls::RevPerMinEdit,
+                                        source.Text(controls::RevPerMinEdit), installation));
     }
 
     // The operating temperature first, as the window's button does: the state
@@ -307,6 +309,9 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
                               ? outcome.result.errorMessage
                               : RejectedInputMessage(StopKind::InputRejected, outcome.result.errorInput, installation) +
                                     ": " + outcome.result.errorMessage;
+        // What was typed and what is permitted, for mending the file.
+        *outcome.message += ": " + RejectedInputReason(outcome.result.stop, outcome.result.errorInput,
+                                                       source.Text(outcome.result.errorInput), installation);
         break;
     case StopKind::Stopped:
     case StopKind::ChartMalformed: outcome.message = outcome.result.errorMessage; break;

@@ -79,6 +79,25 @@ protected:
     fs::path install;
 };
 
+// A rejected input is named with what the file gave and what is permitted.
+TEST_F(CalculatorTest, RejectedInputGivesTheValueAndTheRange) {
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"ShaftDiameterEdit=0", "Shaft Diameter d [mm] (ShaftDiameterEdit): 0 mm is outside 1 … 500 mm"},
+        {"ShaftDiameterEdit=wide", "(ShaftDiameterEdit): \"wide\" is not a number"},
+        {"RevolutionsEdit=\nRevPerMinEdit=-5", "(RevPerMinEdit): -5 1/min is outside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        dir.write("rejected.ini", ReadAll(install / "example.ini") + c.line + "\n");
+        const Outcome run = Calc("--data inst --language english rejected.ini");
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(CalculatorTest, ExitStatusTellsTheVerdict) {
     dir.write("empty-diameter.ini", ReadAll(install / "example.ini") + "ShaftDiameterEdit=\n");
     const struct {
