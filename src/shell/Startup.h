@@ -18,7 +18,8 @@ void SetRegionalFormatsFromSystem();
 // Everything after the services and the application exist: the four windows,
 // the splash with the chart loading, the event loop (or the chart error),
 // freeing the charts and stopping the services. Returns the exit code.
-int RunSession();
+// designFile: a design to open at start ("" for the inputs of the last use).
+int RunSession(const QString& designFile = {});
 
 // Where the program's installation data lies and where its settings go: the
 // current folder when it holds the data, else the program's own installation.
