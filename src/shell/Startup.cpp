@@ -163,6 +163,15 @@ int RunSession(const QString& designFile) {
     return exitCode;
 }
 
+void UseKnownLanguage(const std::filesystem::path& dictionary) {
+    if (!Translator) return;
+    const auto languages = Translator->GetLanguages().value_or(std::vector<std::string>());
+    // A language named in other letter case finds no texts either.
+    const bool unknown = std::find(languages.begin(), languages.end(), Translator->GetLanguage()) == languages.end() ||
+                         Translator->Translate("APP_NAME") == "APP_NAME";
+    if (!languages.empty() && unknown) Translator = std::make_unique<TTranslator>(dictionary.string(), "english");
+}
+
 InstallationPlace FindInstallationPlace(const char* argv0) {
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
@@ -182,16 +191,7 @@ int TarviscoMain(int argc, char** argv) {
     }
     const InstallationPlace place = FindInstallationPlace(argc > 0 ? argv[0] : nullptr);
     StartServices(place);
-    // A language the dictionary does not have would show raw keys: English instead.
-    if (Translator) {
-        const auto languages = Translator->GetLanguages().value_or(std::vector<std::string>());
-        const std::string language = Translator->GetLanguage();
-        // A language named in other letter case finds no texts either.
-        const bool unknown = std::find(languages.begin(), languages.end(), language) == languages.end() ||
-                             Translator->Translate("APP_NAME") == "APP_NAME";
-        if (!languages.empty() && unknown)
-            Translator = std::make_unique<TTranslator>((place.folder / DictionaryFileName).string(), "english");
-    }
+    UseKnownLanguage(place.folder / DictionaryFileName);
     if (Configuration) PrepareReportFolder(place, Configuration->GetValue("ReportDir"));
     TApplication application(argc, argv);
     TApplication::setApplicationName("Tarvisco");

@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <filesystem>
 
 namespace tarvisco {
 
@@ -25,6 +26,10 @@ int RunSession(const QString& designFile = {});
 // current folder when it holds the data, else the program's own installation.
 struct InstallationPlace;
 InstallationPlace FindInstallationPlace(const char* argv0);
+
+// A language that the dictionary does not have (or that finds none of its
+// texts) would show raw keys: the translator then uses English.
+void UseKnownLanguage(const std::filesystem::path& dictionary);
 
 // The whole program: services, application, session.
 int TarviscoMain(int argc, char** argv);

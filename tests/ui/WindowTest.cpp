@@ -22,7 +22,9 @@
 #include "MainForm.h"
 #include "Pdf.h"
 #include "Services.h"
+#include "Regional.h"
 #include "SettingsForm.h"
+#include "Startup.h"
 #include "UiFixture.h"
 
 namespace tarvisco::test {
@@ -360,6 +362,45 @@ TEST_F(WindowTest, TheInputsOfTheLastUseComeBackAtTheNextStart) {
     EXPECT_TRUE(form->DesignFile().isEmpty());
 }
 
+TEST(CzechReportDateTest, CzechReportDateHasCzechMonthNames) {
+    ScopedFolder folder;
+    WriteFixtureData(folder, "czech");
+    StartServices();
+    const RegionalFormats saved = Regional();
+    SetRegionalFormatsFromSystem();
+    std::tm moment{};
+    moment.tm_year = 2026 - 1900;
+    moment.tm_mon = 11;
+    moment.tm_mday = 14;
+    moment.tm_hour = 13;
+    moment.tm_min = 28;
+    moment.tm_sec = 36;
+    EXPECT_EQ(FormatRegionalDateTime(moment), "14. prosince 2026 13:28:36");
+    SetRegionalFormats(saved);
+    StopServices();
+}
+
+TEST(LanguageTest, AnUnknownLanguageFallsBackToEnglish) {
+    for (const char* language : {"klingon", "English"}) {
+        SCOPED_TRACE(language);
+        ScopedFolder folder;
+        WriteFixtureData(folder, language);
+        StartServices();
+        EXPECT_EQ(TranslateUI("ERR:REPORT_NOT_READY"), "ERR:REPORT_NOT_READY");
+        UseKnownLanguage("Tarvisco.lnx");
+        EXPECT_EQ(Translator->GetLanguage(), "english");
+        EXPECT_EQ(TranslateUI("ERR:REPORT_NOT_READY"), "No report yet");
+        StopServices();
+    }
+    // A known one stays.
+    ScopedFolder folder;
+    WriteFixtureData(folder, "czech");
+    StartServices();
+    UseKnownLanguage("Tarvisco.lnx");
+    EXPECT_EQ(Translator->GetLanguage(), "czech");
+    StopServices();
+}
+
 // ---------------------------------------------------------------------------
 // With the shipped installation, where the calculation runs to its end.
 
@@ -498,6 +539,55 @@ TEST_F(ShippedWindowTest, ReportOfResultsGoneSaysSoAndOffersToComputeAgain) {
         form->ReportButton->click();
     }
     EXPECT_TRUE(QFileInfo(form->ReportPath()).isFile());
+}
+
+TEST_F(ShippedWindowTest, SettingsListLanguagesByTheirOwnNamesAndSayWhenTheyApply) {
+    QStringList names;
+    for (int i = 0; i < SettingsForm->LanguageCombo->count(); ++i) names << SettingsForm->LanguageCombo->itemText(i);
+    EXPECT_EQ(names, (QStringList{"English", QString::fromUtf8("Čeština")}));
+    EXPECT_EQ(SettingsForm->LanguageNote->text(), "The language applies from the next start.");
+    // The setting keeps the dictionary's name of the language.
+    SettingsForm->LanguageCombo->setCurrentIndex(1);
+    EXPECT_EQ(SettingsForm->Language(), "czech");
+}
+
+TEST_F(ShippedWindowTest, DeletingOldReportsKeepsTheReportOfTheResultsShown) {
+    TypeExample();
+    {
+        ModalCloser closer;
+        form->ComputeButton->click();
+    }
+    const fs::path shown = form->ReportPath().toStdString();
+    ASSERT_TRUE(fs::is_regular_file(shown));
+    const fs::path older = shown.parent_path() / "report-20200101-000000.ps";
+    std::ofstream(older) << "%!PS\n";
+
+    bool scheduled = false;
+    ModalCloser closer(
+        [&](QWidget* dialog) {
+            auto* settings = qobject_cast<TSettingsForm*>(dialog);
+            if (!settings) return false; // the boxes: Yes to the question, OK to the rest
+            if (!scheduled) {
+                // Clicked from the event loop, so that its boxes are answered like any other.
+                scheduled = true;
+                QTimer::singleShot(0, settings->DelReportsButton, &QPushButton::click);
+            } else if (!fs::exists(older)) {
+                settings->CancelButton->click();
+            }
+            return true;
+        },
+        QMessageBox::Yes);
+    form->SettingsActionExecute();
+    EXPECT_FALSE(fs::exists(older));
+    EXPECT_TRUE(fs::is_regular_file(shown));
+    QStringList boxes;
+    for (const auto& seen : closer.Boxes())
+        if (seen.kind != "dialog") boxes << seen.text;
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
+    const QString folderName = QDir::toNativeSeparators(QString::fromStdString(shown.parent_path().string()));
+    EXPECT_TRUE(boxes[0].contains(folderName)) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith("Reports to delete: 1")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].startsWith("Reports deleted: 1 / 1")) << boxes[1].toStdString();
 }
 
 } // namespace
