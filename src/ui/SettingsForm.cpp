@@ -157,6 +157,13 @@ void TSettingsForm::FormShow() {
     AlsoWritePdfCheck->setChecked(tarvisco::AlsoWritePdf(CurrentInstallation(), FindGhostscript().has_value()));
 }
 
+QString TSettingsForm::Language() const {
+    const QVariant key = LanguageCombo->currentData();
+    if (key.isValid()) return key.toString();
+    // No dictionary, no list: confirming must not empty the setting.
+    return Translator ? Qs(Translator->GetLanguage()) : QString();
+}
+
 void TSettingsForm::ReportDirButtonClick() {
     const QString start = ReportFolder().isEmpty() ? QCoreApplication::applicationDirPath() : ReportFolder();
     const QString folder = QFileDialog::getExistingDirectory(this, UiText("CAPT:SELECT_REPORT_DIR") + "...", start);

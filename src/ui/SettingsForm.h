@@ -18,10 +18,8 @@ public:
 
     // What the dialog holds now: the folder as typed, the language as chosen or typed.
     QString ReportFolder() const { return ReportDirEdit->text(); }
-    QString Language() const {
-        const QVariant key = LanguageCombo->currentData();
-        return key.isValid() ? key.toString() : LanguageCombo->currentText();
-    }
+    // The dictionary's name of the chosen language; the one in force when there is nothing to choose from.
+    QString Language() const;
     bool AlsoWritePdf() const { return AlsoWritePdfCheck->isChecked(); }
 
     void ReportDirButtonClick();
