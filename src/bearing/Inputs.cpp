@@ -141,7 +141,7 @@ std::string InputLabel(const std::string& component, const Installation& install
     };
     static const Label labels[] = {
         {controls::ExtLoadEdit, "External Load", " Fmax [N]"},
-        {controls::RevolutionsEdit, "Revolutions", " n [rad/s]"},
+        {controls::RevolutionsEdit, "Revolutions", " ω [rad/s]"},
         {controls::RevPerMinEdit, "Revolutions", " n [1/min]"},
         {controls::ShaftDiameterEdit, "Shaft Diameter", " d [mm]"},
         {controls::BearingLengthEdit, "Bearing Length", " l [mm]"},

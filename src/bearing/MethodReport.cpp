@@ -3,9 +3,14 @@
 // judged them.
 #include "MethodReport.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 #include "Markup.h"
 #include "Numbers.h"
 #include "PostScript.h"
+#include "Present.h"
 #include "Report.h"
 #include "Text.h"
 #include "Translation.h"
@@ -49,6 +54,31 @@ void BodyFont() { PsSetFont("Times-Roman", 10); }
 void TitleFont() { PsSetFont("Helvetica-Bold", 10); }
 void VerdictFont() { PsSetFont("Times-Bold", 10); }
 
+// Text from outside the report (list names, messages) printed as it reads: the
+// markup's own characters become their glyphs, and UTF-8 the report's bytes.
+std::string Literal(const std::string& utf8) {
+    std::string out;
+    for (const char c : Utf8ToCp1250(utf8)) {
+        if (c == '\\')
+            out += "\\backslash ";
+        else if (c == '^')
+            out += "\\asciicircum ";
+        else if (c == '_')
+            out += "\\underscore ";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The section after this one, or none after the last.
+std::optional<ReportSection> NextSection(ReportSection section) {
+    const auto* end = std::end(AllReportSections);
+    const auto* it = std::find(std::begin(AllReportSections), end, section);
+    if (it == end || it + 1 == end) return std::nullopt;
+    return *(it + 1);
+}
+
 class Sections {
 public:
     Sections(const BearingInputs& in, const BearingSolution& s, const Installation& installation)
@@ -66,6 +96,9 @@ public:
         case ReportSection::OilFlow: OilFlow(); break;
         case ReportSection::Warming: Warming(); break;
         }
+        // A stopped method ends its report here: the reason stands where the next section would.
+        const auto next = NextSection(section);
+        if (s_.stop != StopKind::None && next && StageNeeded(*next) > s_.stage) Stopped();
     }
 
 private:
@@ -82,10 +115,11 @@ private:
         const std::string& raL = in_.bearingRoughness;
         const double d = in_.d_mm, l = in_.l_mm, omega = in_.omega_rad_s, F = in_.F_N;
         const double t0 = in_.t0_C, t = in_.t_C, p0 = in_.p0_Pa;
-        // The window's texts are UTF-8; the report's are single-byte. Names
-        // from the data document are shown as they are, never as markup.
-        const std::string mean = LiteralText(Utf8ToCp1250(lubricationMean));
-        const std::string oil = LiteralText(Utf8ToCp1250(oilType));
+        // The window's texts are UTF-8; the report's are single-byte. Names of the
+        // data document in the report's language where the dictionary has them, as
+        // the window shows them, and never as markup.
+        const std::string mean = LiteralText(Utf8ToCp1250(installation_.Text(lubricationMean)));
+        const std::string oil = LiteralText(Utf8ToCp1250(installation_.Text(oilType)));
         const std::string shaftGrade = LiteralText(Utf8ToCp1250(raH));
         const std::string bearingGrade = LiteralText(Utf8ToCp1250(raL));
         const double n = RadPerSecToRevPerMin(omega);
@@ -98,6 +132,7 @@ private:
                    "\\arrowdblright@Symbol  l \\fraction@Symbol  d = " + F4(l / d));
         ReportLine(T("Shaft Roughness") + ": R_aH  = " + shaftGrade + " \\mu@Symbol m");
         ReportLine(T("Bearing Roughness") + ": R_aL  = " + bearingGrade + " \\mu@Symbol m");
+        ReportLine(T("Imposition Precision") + ": " + Literal(in_.holeZone) + " / " + Literal(in_.shaftZone));
         ReportLine(T("External Load") + ": F = " + F4(F) + " N");
         ReportLine(T("Revolutions") + ": \\omega@Symbol  = " + F4(omega) +
                    " rad \\periodcentered  s^-1  \\arrowdblright@Symbol  n = " + F4(n) + " min^-1");
@@ -215,12 +250,12 @@ private:
         ReportLine(T("REP:CHAR_NUM") + ": q_z  = " + F4(qz) + ", q_p  = " + F4(qp));
         ReportLine(T("REP:LUBRICANT_VOLUME_Z") + ": Q_z  = q_z  \\periodcentered  r^3  " +
                    "\\periodcentered  \\psi@Symbol  \\periodcentered  \\omega@Symbol  = ");
-        ReportLine("     = " + F4(qz) + " \\periodcentered  " + F4(r3) + " \\periodcentered  " + P10(psi) +
+        ReportLine("     = " + F4(qz) + " \\periodcentered  " + P10(r3) + " \\periodcentered  " + P10(psi) +
                    " \\periodcentered  " + F4(omega) + " = " + P10(Qz) + " m^3  \\periodcentered  s^-1");
         ReportLine(T("REP:LUBRICANT_VOLUME_P") + ": Q_p  = (q_p  \\periodcentered  r^3  " +
                    "\\periodcentered  \\psi@Symbol^3  \\periodcentered  p_0 ) \\divide  \\eta@Symbol  =");
-        ReportLine("     = (" + F4(qp) + " \\periodcentered  " + F4(r3) + " \\periodcentered  " + P10(psi * psi * psi) +
-                   " \\periodcentered  " + P10(p0) + ") \\divide  " + F4(eta) + " = " + P10(Qp) +
+        ReportLine("     = (" + F4(qp) + " \\periodcentered  " + P10(r3) + " \\periodcentered  " +
+                   P10(psi * psi * psi) + " \\periodcentered  " + P10(p0) + ") \\divide  " + F4(eta) + " = " + P10(Qp) +
                    " m^3  \\periodcentered  s^-1");
         ReportLine(T("REP:TOTAL_LUBRICANT_VOLUME") + ": Q_c  = Q_z  + Q_p  = " + P10(Qz) + " + " + P10(Qp) + " = " +
                    P10(Qc) + " m^3  \\periodcentered  s^-1");
@@ -251,6 +286,12 @@ private:
         PsShowMarkup("90 \\degree C \\emdash  ");
         VerdictFont();
         PsShowMarkup(T(close && below ? "complies" : "not complies"));
+    }
+
+    void Stopped() {
+        TitleFont();
+        ReportLine("");
+        ReportLine(T("REP:CALC_STOPPED") + ": " + Literal(StopMessage(s_.stopped, installation_)));
     }
 
     const BearingInputs& in_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Inputs.h"
+#include "Text.h"
 
 namespace tarvisco {
 
@@ -211,6 +212,56 @@ std::string StopMessage(const SolveStop& stop, const Installation& installation)
     case SolveStop::Reason::Failed: return stop.detail;
     }
     return {};
+}
+
+namespace {
+
+// "Shaft Diameter d [mm]" as its name "Shaft Diameter d" and its unit "mm".
+std::pair<std::string, std::string> NameAndUnit(const std::string& label) {
+    const auto open = label.rfind(" [");
+    if (open == std::string::npos || label.empty() || label.back() != ']') return {label, {}};
+    return {label.substr(0, open), label.substr(open + 2, label.size() - open - 3)};
+}
+
+} // namespace
+
+std::string RejectedInputReason(StopKind stop, const std::string& component, const std::optional<std::string>& typed,
+                                const Installation& installation) {
+    const std::string unit = NameAndUnit(InputLabel(component, installation)).second;
+    const std::string withUnit = unit.empty() ? std::string() : " " + unit;
+    const std::string filter = "field=" + component;
+    const std::string minText = installation.Data("/ranges/range", filter, "min");
+    const std::string maxText = installation.Data("/ranges/range", filter, "max");
+    if (stop == StopKind::RangeMalformed)
+        return installation.Text("the permitted range in the application data is not a number") + " (" + minText +
+               " … " + maxText + ")";
+    const std::string text = Trim(typed.value_or(std::string()), ControlsAndBlank);
+    if (text.empty()) return installation.Text("a value is required");
+    // Lists: the choice names no usable record of the data document.
+    const bool list = component.size() > 5 && component.compare(component.size() - 5, 5, "Combo") == 0;
+    if (list) return text + " " + installation.Text("cannot be used here");
+    std::string number = text;
+    for (char& c : number)
+        if (c == ',') c = '.';
+    if (!ParseStrictNumber(number)) return "\"" + text + "\" " + installation.Text("is not a number");
+    const char separator = installation.DecimalSeparator();
+    const auto shown = [&](const std::string& bound) { return WithDecimalSeparator(bound, separator); };
+    std::string permitted;
+    if (!minText.empty() && !maxText.empty())
+        permitted = installation.Text("is outside") + " " + shown(minText) + " … " + shown(maxText) + withUnit;
+    else if (!minText.empty())
+        permitted = installation.Text("is below") + " " + shown(minText) + withUnit;
+    else if (!maxText.empty())
+        permitted = installation.Text("is above") + " " + shown(maxText) + withUnit;
+    else
+        permitted = installation.Text("is not permitted");
+    return text + withUnit + " " + permitted;
+}
+
+std::string RejectedInputDetail(StopKind stop, const std::string& component, const std::optional<std::string>& typed,
+                                const Installation& installation) {
+    return NameAndUnit(InputLabel(component, installation)).first + ": " +
+           RejectedInputReason(stop, component, typed, installation);
 }
 
 } // namespace tarvisco

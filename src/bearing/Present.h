@@ -3,6 +3,7 @@
 // the failed criteria, and the message of a stop, in the user's language and
 // decimal separator.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,5 +63,14 @@ Shown Present(const BearingSolution& solution, const BearingInputs& inputs, Resu
 
 // The error box's text for a solve that stopped.
 std::string StopMessage(const SolveStop& stop, const Installation& installation);
+
+// Why an input was rejected, for the user to mend it: the input, what was typed
+// and what is permitted, e.g. "Shaft Diameter d: 0 mm is outside 10 … 500 mm".
+// typed: the input's text (nullopt when the source has no such input).
+std::string RejectedInputDetail(StopKind stop, const std::string& component, const std::optional<std::string>& typed,
+                                const Installation& installation);
+// The same without the input's name: "0 mm is outside 10 … 500 mm".
+std::string RejectedInputReason(StopKind stop, const std::string& component, const std::optional<std::string>& typed,
+                                const Installation& installation);
 
 } // namespace tarvisco

@@ -29,7 +29,9 @@ CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, Repor
     if (!speed.value && (speed.rangeMalformed || !source.Marked().empty())) {
         run.result.stop = speed.rangeMalformed ? StopKind::RangeMalformed : StopKind::InputRejected;
         run.errorInput = controls::RevPerMinEdit;
-        run.message = RejectedInputMessage(StopKind::InputRejected, controls::RevPerMinEdit, installation);
+        run.message = RejectedInputMessage(StopKind::InputRejected, controls::RevPerMinEdit, installation) + ": " +
+                      RejectedInputReason(run.result.stop, controls::RevPerMinEdit,
+                                          source.Text(controls::RevPerMinEdit), installation);
         return run;
     }
     if (prepare) prepare(source);
@@ -63,6 +65,9 @@ CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, Repor
                           ? run.result.errorMessage
                           : RejectedInputMessage(StopKind::InputRejected, run.result.errorInput, installation) + ": " +
                                 run.result.errorMessage;
+        // What was typed and what is permitted, for mending the file.
+        *run.message += ": " + RejectedInputReason(run.result.stop, run.result.errorInput,
+                                                   source.Text(run.result.errorInput), installation);
         break;
     case StopKind::Stopped:
     case StopKind::ChartMalformed: run.message = run.result.errorMessage; break;

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <QStringList>
 
 #include "AboutForm.h"
 #include "Common.h"
@@ -59,10 +61,21 @@ void SetRegionalFormatsFromSystem() {
         const QTime time(moment.tm_hour, moment.tm_min, moment.tm_sec);
         return (locale.toString(date, dateFormat) + " " + locale.toString(time, timeFormat)).toStdString();
     };
+    // A Czech report reads its date in Czech: the day, the month's name, the year.
+    if (Translator && Translator->GetLanguage() == "czech") {
+        formats.formatDateTime = [](const std::tm& moment) {
+            const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
+            const QDate date(moment.tm_year + 1900, moment.tm_mon + 1, moment.tm_mday);
+            const QTime time(moment.tm_hour, moment.tm_min, moment.tm_sec);
+            return (czech.toString(date, QStringLiteral("d. MMMM yyyy")) + " " +
+                    czech.toString(time, QStringLiteral("H:mm:ss")))
+                .toStdString();
+        };
+    }
     SetRegionalFormats(std::move(formats));
 }
 
-int RunSession() {
+int RunSession(const QString& designFile) {
     TerminationRequested = false;
     // The windows, each translating its texts as it is created; the main
     // window first, so that it is the application's main window.
@@ -100,16 +113,33 @@ int RunSession() {
     int exitCode = 0;
     if (ok) {
         if (!TerminationRequested) {
+            // tarvisco FILE: that design instead of the last inputs.
+            if (!designFile.isEmpty()) MainForm->OpenDesign(designFile);
             MainForm->show();
             if (QuitWhenShown) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             exitCode = QApplication::exec();
         }
     } else {
         if (!loadError.isEmpty()) ShowErrorBox(nullptr, UiText("Error"), loadError);
+        // Which charts, where, and why: for whoever mends the installation.
+        const std::filesystem::path folder =
+            ServicesPlace().folder.empty() ? std::filesystem::current_path() : ServicesPlace().folder;
+        QStringList missing;
+        const TEmpiricalGraph* graphs[] = {LambdaSoGraph.get(), LambdaFPsiGraph.get(), LambdaQzGraph.get(),
+                                           LambdaQpOGraph.get(), LambdaQpMGraph.get()};
+        for (int i = 0; i < 5; ++i) {
+            if (graphs[i] && graphs[i]->IsUsable()) continue;
+            QString why = QString::fromUtf8(ChartFileNames[i]);
+            if (graphs[i] && !graphs[i]->LoadStatus())
+                why += " (" + QString::fromStdString(graphs[i]->LoadStatus().description()) + ")";
+            missing << why;
+        }
         ShowErrorBox(nullptr, UiText("Error"),
                      UiText("Cannot load the necessary data for the computation from the application folder. "
                             "Please, make sure that the installation is complete") +
-                         "...");
+                         "...\n\n" + UiText("The data folder") + ": " +
+                         QDir::toNativeSeparators(QString::fromStdString(folder.string())) + "\n" +
+                         UiText("Missing or unreadable") + ":\n" + missing.join("\n"));
         exitCode = 1;
     }
 
@@ -131,6 +161,15 @@ int RunSession() {
     SettingsForm = nullptr;
     AboutForm = nullptr;
     return exitCode;
+}
+
+void UseKnownLanguage(const std::filesystem::path& dictionary) {
+    if (!Translator) return;
+    const auto languages = Translator->GetLanguages().value_or(std::vector<std::string>());
+    // A language named in other letter case finds no texts either.
+    const bool unknown = std::find(languages.begin(), languages.end(), Translator->GetLanguage()) == languages.end() ||
+                         Translator->Translate("APP_NAME") == "APP_NAME";
+    if (!languages.empty() && unknown) Translator = std::make_unique<TTranslator>(dictionary.string(), "english");
 }
 
 InstallationPlace FindInstallationPlace(const char* argv0) {
@@ -155,6 +194,7 @@ int TarviscoMain(int argc, char** argv) {
     try {
         const InstallationPlace place = FindInstallationPlace(argc > 0 ? argv[0] : nullptr);
         StartServices(place);
+        UseKnownLanguage(place.folder / DictionaryFileName);
         if (Configuration) PrepareReportFolder(place, Configuration->GetValue("ReportDir"));
     } catch (const std::exception& error) {
         startError = error.what();
@@ -171,8 +211,15 @@ int TarviscoMain(int argc, char** argv) {
     }
     for (const std::string& warning : StartupWarnings())
         ShowErrorBox(nullptr, UiText("Warning"), QString::fromUtf8(warning.c_str()));
+    // The first argument that is no option names a design file (the toolkit has taken its own).
+    QString designFile;
+    for (const QString& argument : QCoreApplication::arguments().mid(1))
+        if (!argument.startsWith('-')) {
+            designFile = argument;
+            break;
+        }
     try {
-        return RunSession();
+        return RunSession(designFile);
     } catch (const std::exception& error) {
         // Nothing else is left to report it: show it and stop in order.
         ShowErrorBox(nullptr, UiText("Error"), QString::fromUtf8(error.what()));

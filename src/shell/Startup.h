@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <filesystem>
 
 namespace tarvisco {
 
@@ -18,12 +19,17 @@ void SetRegionalFormatsFromSystem();
 // Everything after the services and the application exist: the four windows,
 // the splash with the chart loading, the event loop (or the chart error),
 // freeing the charts and stopping the services. Returns the exit code.
-int RunSession();
+// designFile: a design to open at start ("" for the inputs of the last use).
+int RunSession(const QString& designFile = {});
 
 // Where the program's installation data lies and where its settings go: the
 // current folder when it holds the data, else the program's own installation.
 struct InstallationPlace;
 InstallationPlace FindInstallationPlace(const char* argv0);
+
+// A language that the dictionary does not have (or that finds none of its
+// texts) would show raw keys: the translator then uses English.
+void UseKnownLanguage(const std::filesystem::path& dictionary);
 
 // The whole program: services, application, session.
 int TarviscoMain(int argc, char** argv);

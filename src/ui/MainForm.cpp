@@ -6,7 +6,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileDialog>
 #include <QFocusEvent>
+#include <QMessageBox>
+#include <QStatusBar>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -16,6 +19,7 @@
 #include "AboutForm.h"
 #include "Common.h"
 #include "Connect.h"
+#include "DesignFile.h"
 #include "Forms.h"
 #include "Pdf.h"
 #include "Services.h"
@@ -27,6 +31,59 @@ namespace {
 
 const QColor InvalidColor(255, 76, 42);
 const QColor FailedColor(255, 0, 0);
+const QColor StaleColor(150, 150, 150);
+const QColor StatusErrorColor(180, 0, 0);
+constexpr int RecentFileCount = 6;
+constexpr const char* LastInputsFileName = "Tarvisco-last.ini";
+
+// A report writer that keeps the calculation going when the report fails:
+// the results are shown whatever happens to the report, and the failure is
+// told beside them.
+class ReportBesideResults final : public ReportWriter {
+public:
+    explicit ReportBesideResults(ReportWriter& report) : report_(report) {}
+
+    std::string Begin() override {
+        return Guard([&] {
+            std::string name = report_.Begin();
+            begun_ = true;
+            return name;
+        });
+    }
+    std::string Path() override { return begun_ && error_.empty() ? report_.Path() : std::string(); }
+    void End() override {
+        // A report that was begun is ended even after a failed section, so its file is closed.
+        if (begun_)
+            Guard([&] {
+                report_.End();
+                return std::string();
+            });
+    }
+    void Write(ReportSection section, const BearingInputs& inputs, const BearingSolution& solution) override {
+        if (begun_ && error_.empty())
+            Guard([&] {
+                report_.Write(section, inputs, solution);
+                return std::string();
+            });
+    }
+    // Why the report could not be written ("" when it was).
+    const std::string& Failure() const { return error_; }
+
+private:
+    template <typename F>
+    std::string Guard(F&& step) {
+        try {
+            return step();
+        } catch (const std::exception& error) {
+            if (error_.empty()) error_ = error.what();
+        }
+        return {};
+    }
+
+    ReportWriter& report_;
+    bool begun_ = false;
+    std::string error_;
+};
 
 QStringList Resources(const char* folder, std::initializer_list<const char*> names) {
     QStringList list;
@@ -48,8 +105,8 @@ QLabel* Label(const char* name, QWidget* parent, bool bold = false) {
 QComboBox* Combo(const char* name, QWidget* parent, int minimumWidth) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    // A pick-list: only what the data document offers can be chosen.
+    combo->setEditable(false);
     combo->setMinimumWidth(minimumWidth);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return combo;
@@ -105,14 +162,20 @@ TMainForm::TMainForm(QWidget* parent)
       DisplayImageList(Resources("display", {"bearing", "load", "diameter", "length", "speed", "fit", "shaft-roughness",
                                              "bearing-roughness", "temperature", "oil"})),
       ResultImageList(Resources("result", {"neutral", "smiling", "sad"})),
-      ToolBarImageList(Resources("toolbar", {"quit", "restart", "info", "settings"})) {
+      ToolBarImageList(Resources("toolbar", {"quit", "restart", "info", "settings", "open", "save", "save-as"})) {
     setObjectName("MainForm");
     CreateToolBar();
     CreateClientArea();
+    StatusText = new QLabel(this);
+    StatusText->setObjectName("StatusText");
+    StatusText->setWordWrap(true);
+    statusBar()->setObjectName("StatusBar");
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(StatusText, 1);
     SetKeyboardOrder();
     SetFocusPictures();
     ConnectSignals();
-    resize(878, 672 + ToolBar->sizeHint().height());
+    resize(878, 672 + ToolBar->sizeHint().height() + statusBar()->sizeHint().height());
     ShowPicture(0);
     FormCreate();
 }
@@ -148,6 +211,14 @@ void TMainForm::CreateToolBar() {
     };
     QuitAction = makeAction("QuitAction", 0);
     RestartAction = makeAction("RestartAction", 1);
+    ToolBar->addSeparator();
+    OpenAction = makeAction("OpenAction", 4);
+    SaveAction = makeAction("SaveAction", 5);
+    SaveAsAction = makeAction("SaveAsAction", 6);
+    OpenAction->setShortcut(QKeySequence::Open);
+    SaveAction->setShortcut(QKeySequence::Save);
+    SaveAsAction->setShortcut(QKeySequence::SaveAs);
+    ToolBar->addSeparator();
     InfoAction = makeAction("InfoAction", 2);
     ToolBar->addSeparator();
     SettingsAction = makeAction("SettingsAction", 3);
@@ -161,6 +232,15 @@ void TMainForm::CreateToolBar() {
     RestartButton = toolButton(RestartAction, "RestartButton");
     InfoButton = toolButton(InfoAction, "InfoButton");
     SettingsButton = toolButton(SettingsAction, "SettingsButton");
+    OpenButton = toolButton(OpenAction, "OpenButton");
+    SaveButton = toolButton(SaveAction, "SaveButton");
+    SaveAsButton = toolButton(SaveAsAction, "SaveAsButton");
+    // The recent design files drop down from the open button.
+    RecentMenu = new QMenu(this);
+    RecentMenu->setObjectName("RecentMenu");
+    OpenButton->setMenu(RecentMenu);
+    OpenButton->setPopupMode(QToolButton::MenuButtonPopup);
+    OpenButton->setFixedSize(48, 36);
 }
 
 void TMainForm::CreateClientArea() {
@@ -467,6 +547,24 @@ void TMainForm::ConnectSignals() {
                    &TMainForm::OperatingTemperatureButtonClicked, "OperatingTemperatureButtonClicked");
     ConnectOrThrow(OilTypeCombo, &QComboBox::currentTextChanged, this, &TMainForm::OilTypeComboTextChanged,
                    "OilTypeComboTextChanged");
+    ConnectOrThrow(OpenAction, &QAction::triggered, this, &TMainForm::OpenActionTriggered, "OpenActionTriggered");
+    ConnectOrThrow(SaveAction, &QAction::triggered, this, &TMainForm::SaveActionTriggered, "SaveActionTriggered");
+    ConnectOrThrow(SaveAsAction, &QAction::triggered, this, &TMainForm::SaveAsActionTriggered, "SaveAsActionTriggered");
+    // Every change of an input by the user makes the results shown stale and the design unsaved.
+    for (QGroupBox* box : {BearingParameterBox, LubricationParameterBox})
+        for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (auto* edit = qobject_cast<QLineEdit*>(child))
+                connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+                    if (edit == RevolutionsEdit || edit == RevPerMinEdit) pendingSpeed_ = edit;
+                    InputChanged();
+                });
+            if (auto* combo = qobject_cast<QComboBox*>(child))
+                // Only the user's choice: lists filled or set by the program are no change of the design.
+                connect(combo, &QComboBox::activated, this, [this] {
+                    if (!filling_) InputChanged();
+                });
+        }
+    connect(RecentMenu, &QMenu::aboutToShow, this, &TMainForm::FillRecentMenu);
 }
 
 // The signals' entries: an error in a handler is shown and the window stays usable.
@@ -491,6 +589,15 @@ void TMainForm::OperatingTemperatureButtonClicked() {
 void TMainForm::ReportButtonClicked() {
     Guarded(this, [this] { ReportButtonClick(); });
 }
+void TMainForm::OpenActionTriggered() {
+    Guarded(this, [this] { OpenActionExecute(); });
+}
+void TMainForm::SaveActionTriggered() {
+    Guarded(this, [this] { SaveActionExecute(); });
+}
+void TMainForm::SaveAsActionTriggered() {
+    Guarded(this, [this] { SaveAsActionExecute(); });
+}
 void TMainForm::OilTypeComboTextChanged() {
     // Filling the lists is no choice of the user's.
     if (!filling_) Guarded(this, [this] { OilTypeComboChange(); });
@@ -499,27 +606,35 @@ void TMainForm::OilTypeComboTextChanged() {
 void TMainForm::FormCreate() {
     TranslateCaptions();
     if (!DataFeeder || !DataFeeder->IsLoaded()) {
+        // Where it was looked for and why it failed, so the installation can be mended.
+        const Installation installation = CurrentInstallation();
+        const QString file =
+            QDir::toNativeSeparators(QFileInfo(Qs(installation.File(DataFileName).string())).absoluteFilePath());
+        const QString why = DataFeeder ? Qs(DataFeeder->LoadStatus().description()) : QString();
         ShowErrorBox(nullptr, UiText("APP_NAME") + " - " + UiText("Startup Error"),
-                     UiText("Unable to load the application data") + "...");
+                     UiText("Unable to load the application data") + "...\n\n" + UiText("The data folder") + ": " +
+                         QFileInfo(file).absolutePath() + "\n" + UiText("Missing or unreadable") + ": " +
+                         QFileInfo(file).fileName() + (why.isEmpty() ? QString() : " (" + why + ")"));
         RequestTermination();
     }
     ResetInputs();
     tarvisco::ResetResults(*this);
     ClearProblems(*this, *this);
+    RestoreLastInputs();
+    SetDesignFile({});
 }
 
 void TMainForm::TranslateCaptions() {
-    setWindowTitle(UiText("APP_NAME"));
+    SetDesignFile(designFile_);
     TaskNameText->setText(UiText("TASK_NAME"));
     BearingParameterBox->setTitle(UiText("CAPT:BEARING_PARS"));
     LubricationParameterBox->setTitle(UiText("CAPT:LUBRICATION_PARS"));
     ResultBox->setTitle(UiText("CAPT:RESULTS"));
     // Input labels read as the calculation names them in its messages.
     const Installation installation = CurrentInstallation();
-    for (QLineEdit* edit :
-         {ExtLoadEdit, RevolutionsEdit, RevPerMinEdit, ShaftDiameterEdit, BearingLengthEdit, InputPressureEdit,
-          InputTemperatureEdit, ViscosityEdit, DensityEdit, OilTempEdit, ExpectedOutputTemperatureEdit,
-          SecondViscosityEdit, SecondTempEdit})
+    for (QLineEdit* edit : {ExtLoadEdit, RevolutionsEdit, RevPerMinEdit, ShaftDiameterEdit, BearingLengthEdit,
+                            InputPressureEdit, InputTemperatureEdit, ViscosityEdit, DensityEdit, OilTempEdit,
+                            ExpectedOutputTemperatureEdit, SecondViscosityEdit, SecondTempEdit})
         EditLabel(edit)->setText(Qs(InputLabel(edit->objectName().toStdString(), installation)));
     const struct {
         QLabel* label;
@@ -546,6 +661,9 @@ void TMainForm::TranslateCaptions() {
     SetButtonHint(RestartButton, UiText("HINT:RESTART_BUTTON"));
     SetButtonHint(InfoButton, UiText("HINT:INFO_BUTTON"));
     SetButtonHint(SettingsButton, UiText("HINT:SETTINGS_BUTTON"));
+    SetButtonHint(OpenButton, UiText("HINT:OPEN_BUTTON"));
+    SetButtonHint(SaveButton, UiText("HINT:SAVE_BUTTON"));
+    SetButtonHint(SaveAsButton, UiText("HINT:SAVE_AS_BUTTON"));
     SetButtonHint(ComputeButton, UiText("HINT:COMPUTE_BUTTON"));
     SetButtonHint(ReportButton, UiText("HINT:REPORT_BUTTON"));
     OperatingTemperatureButton->setText(UiText("Find operating temperature"));
@@ -565,7 +683,9 @@ void TMainForm::FillCombos() {
         const auto choices = ListChoices(combo->objectName().toStdString(), installation);
         if (!choices) continue;
         combo->clear();
-        for (const std::string& name : choices->names) combo->addItem(Qs(name));
+        // Shown in the user's language where the dictionary has the name; the
+        // calculation and the design files keep the data document's name.
+        for (const std::string& name : choices->names) combo->addItem(Qs(installation.Text(name)), Qs(name));
         combo->setCurrentIndex(choices->selected);
     }
     filling_ = false;
@@ -586,14 +706,15 @@ void TMainForm::ResetInputs() {
     FillCombos();
     // The preselected oil fills its data at once, so a fresh window can compute.
     if (OilTypeCombo->count() > 0) ApplyOilChoice(false);
-    ReportFileName_.clear();
+    pendingSpeed_ = nullptr;
+    ForgetResults();
 }
 
 void TMainForm::OilTypeComboChange() { ApplyOilChoice(true); }
 
 void TMainForm::ApplyOilChoice(bool moveFocus) {
     const Installation installation = CurrentInstallation();
-    const std::string oil = OilTypeCombo->currentText().toStdString();
+    const std::string oil = Text(controls::OilTypeCombo).value_or(std::string());
     if (oil != installation.Text("Other")) {
         const auto data = OilData(oil, installation);
         for (QLineEdit* edit : {ViscosityEdit, DensityEdit, OilTempEdit, SecondViscosityEdit, SecondTempEdit}) {
@@ -626,8 +747,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
                     Guarded(this, [&] {
-                        if (watched == RevolutionsEdit) ConvertSpeed(RevolutionsEdit, RevPerMinEdit);
-                        if (watched == RevPerMinEdit) ConvertSpeed(RevPerMinEdit, RevolutionsEdit);
+                        if (watched == pendingSpeed_)
+                            CommitSpeedEdit();
+                        else if (watched == RevolutionsEdit)
+                            ConvertSpeed(RevolutionsEdit, RevPerMinEdit);
+                        else if (watched == RevPerMinEdit)
+                            ConvertSpeed(RevPerMinEdit, RevolutionsEdit);
                         ShowPicture(0);
                     });
                 }
@@ -643,17 +768,138 @@ void TMainForm::ConvertSpeed(QLineEdit* from, QLineEdit* to) {
     if (conversion.speed.value) to->setText(Qs(conversion.converted));
 }
 
-void TMainForm::ComputeButtonClick() { ShowComputeResult(Compute(*this, *this)); }
+void TMainForm::ComputeButtonClick() {
+    if (!CommitSpeedEdit()) return;
+    ShowComputeResult(RunCompute(false));
+}
+
+ComputeResult TMainForm::RunCompute(bool viscosityFromLaw) {
+    // The results about to be shown replace the old ones, and so does their report.
+    ForgetResults();
+    const Installation installation = CurrentInstallation();
+    PostScriptReportWriter postScript(installation);
+    ReportBesideResults report(postScript);
+    ComputeResult result = Compute(*this, *this, GlobalCharts(), report, installation, viscosityFromLaw);
+    if (!report.Failure().empty()) {
+        reportError_ = UiText(errors::ReportFailed) + ": " + Qs(report.Failure());
+        ReportFileName_.clear();
+        result.reportFileName.clear();
+        result.reportPath.clear();
+    } else if (!result.reportPath.empty()) {
+        reportPath_ = QFileInfo(Qs(result.reportPath)).absoluteFilePath();
+    }
+    return result;
+}
 
 void TMainForm::ShowComputeResult(const ComputeResult& result) {
-    if (!result.reportPath.empty()) WriteReportPdf(result.reportPath);
-    // A chart without usable curves ends with the result false; any other error
-    // ends without a result, and the face stays neutral.
-    if (result.stop == StopKind::Stopped) return;
-    ResultImageList.Draw(result.ok ? 1 : 2, ResultIndicator);
+    if (!reportPath_.isEmpty()) WriteReportPdf(reportPath_.toStdString());
+    switch (result.stop) {
+    case StopKind::InputRejected:
+    case StopKind::RangeMalformed:
+        // Nothing was computed: no verdict, but what to mend.
+        ResultImageList.Draw(0, ResultIndicator);
+        ShowRejectedInput(result);
+        return;
+    case StopKind::Stopped:
+        // An error ended the calculation: no verdict; what was reached stays shown.
+        resultsShown_ = true;
+        break;
+    case StopKind::None:
+    case StopKind::ChartMalformed:
+        resultsShown_ = true;
+        ResultImageList.Draw(result.ok ? 1 : 2, ResultIndicator);
+        break;
+    }
+    if (!reportError_.isEmpty()) SetStatus(reportError_, true);
+}
+
+void TMainForm::ShowRejectedInput(const ComputeResult& result) {
+    const Installation installation = CurrentInstallation();
+    QString status = Qs(RejectedInputDetail(result.stop, result.errorInput, Text(result.errorInput), installation));
+    // Every empty mandatory input at once, not one per click; the focus stays on the first.
+    namespace c = controls;
+    int empty = 0;
+    for (const char* component :
+         {c::ShaftDiameterEdit, c::BearingLengthEdit, c::ShaftRoughnessCombo, c::BearingRoughnessCombo,
+          c::HoleImpositionPrecisionCombo, c::ShaftImpositionPrecisionCombo, c::ExtLoadEdit, c::RevolutionsEdit,
+          c::LubricationMeanCombo, c::OilTypeCombo, c::InputPressureEdit, c::InputTemperatureEdit,
+          c::ExpectedOutputTemperatureEdit, c::ViscosityEdit, c::DensityEdit, c::OilTempEdit}) {
+        QWidget* control = InputControl(component);
+        if (!control || component == result.errorInput || !Text(component).value_or("x").empty()) continue;
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::Base, InvalidColor);
+        palette.setColor(QPalette::Button, InvalidColor);
+        control->setPalette(palette);
+        ++empty;
+    }
+    if (empty > 0) status += "; " + UiText("further empty inputs") + ": " + QString::number(empty);
+    SetStatus(status, true);
+}
+
+bool TMainForm::CommitSpeedEdit() {
+    QLineEdit* from = pendingSpeed_;
+    if (!from) return true;
+    QLineEdit* to = from == RevolutionsEdit ? RevPerMinEdit : RevolutionsEdit;
+    // An emptied speed empties the other: the calculation then asks for it.
+    if (from->text().trimmed().isEmpty()) {
+        pendingSpeed_ = nullptr;
+        to->clear();
+        return true;
+    }
+    const Installation installation = CurrentInstallation();
+    const std::string component = from->objectName().toStdString();
+    const SpeedConversion conversion = tarvisco::ConvertSpeed(*this, component, installation);
+    if (!conversion.speed.value) {
+        // Stays pending: the other edit's old speed must not be computed with.
+        SetStatus(
+            Qs(RejectedInputDetail(conversion.speed.rangeMalformed ? StopKind::RangeMalformed : StopKind::InputRejected,
+                                   component, Text(component), installation)),
+            true);
+        return false;
+    }
+    pendingSpeed_ = nullptr;
+    MarkValid(from);
+    to->setText(Qs(conversion.converted));
+    return true;
+}
+
+void TMainForm::MarkValid(QWidget* control) {
+    control->setPalette(QPalette());
+    control->repaint();
+}
+
+void TMainForm::InputChanged() {
+    setWindowModified(true);
+    MarkResultsStale();
+}
+
+void TMainForm::MarkResultsStale() {
+    if (!resultsShown_ || stale_) return;
+    stale_ = true;
+    // Greyed, with the neutral face: these results belong to other inputs.
+    for (QLabel* label : ResultBox->findChildren<QLabel*>()) SetFontColor(label, &StaleColor);
+    SetFontColor(ProblemText, &StaleColor);
+    ResultImageList.Draw(0, ResultIndicator);
+    SetStatus(UiText("Inputs changed: press Compute"), false);
+}
+
+void TMainForm::ForgetResults() {
+    resultsShown_ = false;
+    stale_ = false;
+    ReportFileName_.clear();
+    reportPath_.clear();
+    reportError_.clear();
+    SetFontColor(ProblemText, nullptr);
+    SetStatus({}, false);
+}
+
+void TMainForm::SetStatus(const QString& text, bool error) {
+    StatusText->setText(text);
+    SetFontColor(StatusText, error ? &StatusErrorColor : nullptr);
 }
 
 void TMainForm::OperatingTemperatureButtonClick() {
+    if (!CommitSpeedEdit()) return;
     const Installation installation = CurrentInstallation();
     ClearProblems(*this, *this);
     const ReadOutcome read = ReadInputs(*this, installation);
@@ -666,33 +912,38 @@ void TMainForm::OperatingTemperatureButtonClick() {
         for (const auto& [component, text] : OperatingTemperatureTexts(found, installation))
             findChild<QLineEdit*>(Qs(component))->setText(Qs(text));
         filling_ = false;
-        PostScriptReportWriter report(installation);
-        return ShowComputeResult(Compute(*this, *this, GlobalCharts(), report, installation, found.walther));
+        setWindowModified(true);
+        return ShowComputeResult(RunCompute(found.walther));
     }
     // No balance: the design as typed, with the temperature criterion not met and why.
-    ComputeResult result = Compute(*this, *this);
+    ComputeResult result = RunCompute(false);
     ShowNoOperatingTemperature(found, result, *this, installation);
     ShowComputeResult(result);
 }
 
 void TMainForm::ReportButtonClick() {
-    if (!ReportFileName_.empty())
+    // A speed typed just now shows the results as stale before their report opens.
+    CommitSpeedEdit();
+    if (!reportPath_.isEmpty())
         OpenReport();
+    else if (!reportError_.isEmpty())
+        ShowErrorBox(this, UiText("Error"), reportError_);
     else
         ShowErrorBox(this, UiText("Error"), UiText("ERR:REPORT_NOT_READY"));
 }
 
 void TMainForm::OpenReport() {
-    // The folder set now, not the one in force when the report was written.
-    // A relative folder lies within the installation, as where the report was written.
-    const Installation installation = CurrentInstallation();
-    const std::string setting = installation.Setting("ReportDir");
-    const QString folder = QString::fromStdString(installation.File(setting.empty() ? "." : setting).string());
-    const QString path = QDir(folder).filePath(Qs(ReportFileName_));
-    if (!QFileInfo(path).isFile()) return;
+    // The report of the results shown, where it was written.
+    if (!QFileInfo(reportPath_).isFile()) {
+        if (AskYesNo(this, UiText("Error"),
+                     UiText("The report of the results shown is no longer there") + ": " +
+                         QDir::toNativeSeparators(reportPath_) + "\n\n" + UiText("Compute again") + "?"))
+            ComputeButtonClick();
+        return;
+    }
     // The PDF when there is one: far more desktops open it than PostScript.
-    const QString pdf = QString::fromStdString(PdfPathFor(path.toStdString()).string());
-    const QFileInfo shown(QFileInfo(pdf).isFile() ? pdf : path);
+    const QString pdf = QString::fromStdString(PdfPathFor(reportPath_.toStdString()).string());
+    const QFileInfo shown(QFileInfo(pdf).isFile() ? pdf : reportPath_);
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(shown.absoluteFilePath()))) return;
     // No viewer for it: the file's name, and its folder for the user to take it from there.
     if (AskYesNo(this, UiText("Error"),
@@ -714,11 +965,229 @@ void TMainForm::WriteReportPdf(const std::string& reportPath) {
 }
 
 void TMainForm::RestartActionExecute() {
+    if (!MayDiscardChanges()) return;
     ResetInputMarks();
     ResetInputs();
     tarvisco::ResetResults(*this);
     ClearProblems(*this, *this);
+    SetDesignFile({});
     ShaftDiameterEdit->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------------------
+// Design files.
+
+std::vector<std::pair<std::string, std::string>> TMainForm::DesignValues() const {
+    namespace c = controls;
+    auto* self = const_cast<TMainForm*>(this);
+    const bool ownOil = self->Text(c::OilTypeCombo).value_or(std::string()) == CurrentInstallation().Text("Other");
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const std::string& key : DesignKeys()) {
+        // The speed once, as the calculation reads it; a named oil brings its own data.
+        if (key == c::RevPerMinEdit) continue;
+        if (key == c::OilTypeCombo && ownOil) continue;
+        if (!ownOil && (key == c::ViscosityEdit || key == c::DensityEdit || key == c::OilTempEdit ||
+                        key == c::SecondViscosityEdit || key == c::SecondTempEdit))
+            continue;
+        const std::string text = self->Text(key).value_or(std::string());
+        if (!text.empty()) values.emplace_back(key, text);
+    }
+    return values;
+}
+
+QStringList TMainForm::ApplyDesignValues(const std::vector<std::pair<std::string, std::string>>& values) {
+    namespace c = controls;
+    QStringList unusable;
+    const auto find = [&](const std::string& key) -> const std::string* {
+        for (const auto& [k, v] : values)
+            if (k == key) return &v;
+        return nullptr;
+    };
+    ResetInputs();
+    // The oil first: a named oil fills its data, an oil of one's own takes the file's.
+    const std::string* oil = find(c::OilTypeCombo);
+    const bool ownOilData = find(c::ViscosityEdit) || find(c::DensityEdit) || find(c::OilTempEdit);
+    filling_ = true;
+    if (oil) {
+        const int index = OilTypeCombo->findData(Qs(*oil));
+        if (index >= 0)
+            OilTypeCombo->setCurrentIndex(index);
+        else
+            unusable << QStringLiteral("%1=%2").arg(Qs(c::OilTypeCombo), Qs(*oil));
+    } else if (ownOilData) {
+        OilTypeCombo->setCurrentIndex(0);
+    }
+    filling_ = false;
+    ApplyOilChoice(false);
+    const bool ownOil = Text(c::OilTypeCombo).value_or(std::string()) == CurrentInstallation().Text("Other");
+    filling_ = true;
+    for (const auto& [key, value] : values) {
+        QWidget* control = InputControl(key);
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            if (combo == OilTypeCombo) continue;
+            const int index = combo->findData(Qs(value));
+            if (index >= 0)
+                combo->setCurrentIndex(index);
+            else
+                unusable << QStringLiteral("%1=%2").arg(Qs(key), Qs(value));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            if (edit->isReadOnly() && !ownOil) continue; // a named oil's own data
+            edit->setText(Qs(value));
+        }
+    }
+    filling_ = false;
+    // The speed in the other unit, as leaving the edit would show it.
+    if (find(c::RevolutionsEdit))
+        ConvertSpeed(RevolutionsEdit, RevPerMinEdit);
+    else if (find(c::RevPerMinEdit))
+        ConvertSpeed(RevPerMinEdit, RevolutionsEdit);
+    ResetInputMarks();
+    return unusable;
+}
+
+bool TMainForm::OpenDesign(const QString& path) {
+    QString error;
+    const auto design = ReadDesignFile(path, error);
+    if (!design) {
+        ShowErrorBox(this, UiText("Error"),
+                     UiText("The design file could not be read") + ": " + QDir::toNativeSeparators(path) + ": " +
+                         error);
+        return false;
+    }
+    const QStringList unusable = ApplyDesignValues(design->values);
+    tarvisco::ResetResults(*this);
+    ClearProblems(*this, *this);
+    SetDesignFile(QFileInfo(path).absoluteFilePath());
+    AddRecentFile(designFile_);
+    if (!design->unknownKeys.isEmpty() || !unusable.isEmpty()) {
+        QString text = QDir::toNativeSeparators(path);
+        if (!design->unknownKeys.isEmpty())
+            text += "\n\n" + UiText("These lines name no input of the program and were left out") + ":\n" +
+                    design->unknownKeys.join("\n");
+        if (!unusable.isEmpty())
+            text += "\n\n" + UiText("These values are not in the application data; the preselection stays") + ":\n" +
+                    unusable.join("\n");
+        ShowErrorBox(this, UiText("Error"), text);
+    }
+    return true;
+}
+
+bool TMainForm::SaveDesign(const QString& path) {
+    QString error;
+    if (!WriteDesignFile(path, DesignValues(), error)) {
+        ShowErrorBox(this, UiText("Error"),
+                     UiText("The design file could not be written") + ": " + QDir::toNativeSeparators(path) + ": " +
+                         error);
+        return false;
+    }
+    SetDesignFile(QFileInfo(path).absoluteFilePath());
+    AddRecentFile(designFile_);
+    return true;
+}
+
+void TMainForm::OpenActionExecute() {
+    if (!MayDiscardChanges()) return;
+    const QString start = designFile_.isEmpty() ? QDir::currentPath() : QFileInfo(designFile_).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(this, UiText("Open design"), start,
+                                                      UiText("Designs") + " (*.ini);;" + UiText("All files") + " (*)");
+    if (!path.isEmpty()) OpenDesign(path);
+}
+
+bool TMainForm::SaveActionExecute() {
+    CommitSpeedEdit();
+    if (designFile_.isEmpty()) return SaveAsActionExecute();
+    return SaveDesign(designFile_);
+}
+
+bool TMainForm::SaveAsActionExecute() {
+    CommitSpeedEdit();
+    const QString start = designFile_.isEmpty() ? QDir::current().filePath("design.ini") : designFile_;
+    QString path = QFileDialog::getSaveFileName(this, UiText("Save design as"), start,
+                                                UiText("Designs") + " (*.ini);;" + UiText("All files") + " (*)");
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += ".ini";
+    return SaveDesign(path);
+}
+
+bool TMainForm::MayDiscardChanges() {
+    CommitSpeedEdit();
+    if (!isWindowModified()) return true;
+    QMessageBox box(QMessageBox::Question, UiText("APP_NAME"),
+                    UiText("The design has unsaved changes") + ": " +
+                        (designFile_.isEmpty() ? UiText("Untitled") : QDir::toNativeSeparators(designFile_)) + "\n\n" +
+                        UiText("Save them") + "?",
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    box.button(QMessageBox::Save)->setText(UiText("Save"));
+    box.button(QMessageBox::Discard)->setText(UiText("Discard"));
+    box.button(QMessageBox::Cancel)->setText(UiText("Cancel"));
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveActionExecute();
+    case QMessageBox::Discard: return true;
+    default: return false;
+    }
+}
+
+void TMainForm::SetDesignFile(const QString& path) {
+    designFile_ = path;
+    setWindowModified(false);
+    // "[*]" is where the toolkit puts the unsaved mark.
+    const QString name = path.isEmpty() ? UiText("Untitled") : QFileInfo(path).fileName();
+    setWindowTitle(name + "[*] - " + UiText("APP_NAME"));
+    setWindowFilePath(path);
+}
+
+QStringList TMainForm::RecentFiles() const {
+    QStringList files;
+    if (!Configuration) return files;
+    for (int i = 1; i <= RecentFileCount; ++i) {
+        const std::string file = Configuration->GetValue("RecentFile" + std::to_string(i));
+        if (!file.empty()) files << Qs(file);
+    }
+    return files;
+}
+
+void TMainForm::AddRecentFile(const QString& path) {
+    if (!Configuration) return;
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    for (int i = 1; i <= RecentFileCount; ++i) {
+        const std::string key = "RecentFile" + std::to_string(i);
+        const std::string value = i <= files.size() ? files[i - 1].toStdString() : std::string();
+        if (Configuration->GetValue(key) != value) Configuration->SetValue(key, value);
+    }
+}
+
+void TMainForm::FillRecentMenu() {
+    RecentMenu->clear();
+    const QStringList files = RecentFiles();
+    if (files.isEmpty()) RecentMenu->addAction(UiText("No recent designs"))->setEnabled(false);
+    for (const QString& file : files) {
+        QAction* action = RecentMenu->addAction(QDir::toNativeSeparators(file));
+        connect(action, &QAction::triggered, this, [this, file] {
+            Guarded(this, [&] {
+                if (MayDiscardChanges()) OpenDesign(file);
+            });
+        });
+    }
+}
+
+QString TMainForm::LastInputsFile() {
+    const std::filesystem::path settings = ServicesPlace().settingsFile;
+    const QDir folder = settings.empty() ? QDir::current() : QFileInfo(Qs(settings.string())).absoluteDir();
+    return folder.filePath(LastInputsFileName);
+}
+
+void TMainForm::SaveLastInputs() {
+    QString error; // losing the last inputs is no reason to keep the program from closing
+    WriteDesignFile(LastInputsFile(), DesignValues(), error);
+}
+
+void TMainForm::RestoreLastInputs() {
+    if (!QFileInfo(LastInputsFile()).isFile()) return;
+    QString error;
+    if (const auto design = ReadDesignFile(LastInputsFile(), error)) ApplyDesignValues(design->values);
 }
 
 void TMainForm::InfoActionExecute() {
@@ -727,6 +1196,7 @@ void TMainForm::InfoActionExecute() {
 
 void TMainForm::SettingsActionExecute() {
     if (!SettingsForm) return;
+    SettingsForm->KeepReport(reportPath_);
     if (SettingsForm->exec() != QDialog::Accepted) return;
     if (!Configuration) return;
     Configuration->SetValue("ReportDir", SettingsForm->ReportFolder().toStdString());
@@ -742,7 +1212,11 @@ void TMainForm::SettingsActionExecute() {
 
 void TMainForm::QuitActionExecute() { close(); }
 
-void TMainForm::closeEvent(QCloseEvent* event) { event->accept(); }
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!MayDiscardChanges()) return event->ignore();
+    SaveLastInputs();
+    event->accept();
+}
 
 // ---------------------------------------------------------------------------
 // The calculation's view of the window.
@@ -756,7 +1230,10 @@ QWidget* TMainForm::InputControl(const std::string& component) const {
 std::optional<std::string> TMainForm::Text(const std::string& component) {
     QWidget* control = InputControl(component);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text().toStdString();
-    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText().toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        const QVariant name = combo->currentData();
+        return (name.isValid() ? name.toString() : combo->currentText()).toStdString();
+    }
     return std::nullopt;
 }
 

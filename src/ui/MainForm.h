@@ -6,6 +6,10 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
+#include <QMenu>
+#include <QStringList>
+#include <utility>
+#include <vector>
 #include <QToolBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -38,6 +42,14 @@ public:
     void SetReportFileName(const std::string& fileName) override;
 
     const std::string& ReportFileName() const { return ReportFileName_; }
+    // Full path of the report of the results shown ("" when they have none).
+    const QString& ReportPath() const { return reportPath_; }
+    // The design file the inputs came from or were saved to ("" when none).
+    const QString& DesignFile() const { return designFile_; }
+    // The inputs changed since they were opened or saved.
+    bool HasUnsavedChanges() const { return isWindowModified(); }
+    // The results on screen belong to other inputs than those typed now.
+    bool ResultsStale() const { return stale_; }
     // The advice text as the calculation wrote it (lines joined by a carriage return).
     const std::string& ProblemTextValue() const { return problemText_; }
     // The edit's label (object name: the edit's name + "Label").
@@ -53,11 +65,34 @@ public:
     void OperatingTemperatureButtonClick();
     void ReportButtonClick();
     void OilTypeComboChange();
+    void OpenActionExecute();
+    bool SaveActionExecute();
+    bool SaveAsActionExecute();
+
+    // Design files: the inputs to and from a file as tarvisco-calc reads it.
+    // False (with a message shown) when the file could not be read or written.
+    bool OpenDesign(const QString& path);
+    bool SaveDesign(const QString& path);
+    // The inputs as a design file holds them: data names of the lists, the
+    // oil's data only for an oil of one's own, empty inputs left out.
+    std::vector<std::pair<std::string, std::string>> DesignValues() const;
+    // Asks Save / Discard / Cancel when the inputs have unsaved changes;
+    // true when the caller may go on.
+    bool MayDiscardChanges();
+    // The recent design files, newest first.
+    QStringList RecentFiles() const;
+    // Where the inputs of the last use are kept between runs.
+    static QString LastInputsFile();
 
     // Controls (component names).
     QToolBar* ToolBar;
     QToolButton *QuitButton, *RestartButton, *InfoButton, *SettingsButton;
     QAction *QuitAction, *RestartAction, *InfoAction, *SettingsAction;
+    QToolButton *OpenButton, *SaveButton, *SaveAsButton;
+    QAction *OpenAction, *SaveAction, *SaveAsAction;
+    QMenu* RecentMenu;
+    // The status line: the rejected input, a failed report, stale results.
+    QLabel* StatusText;
     QWidget* DisplayPanel;
     TImage* DisplayImage;
     QLabel* TaskNameText;
@@ -100,6 +135,9 @@ private slots:
     void OperatingTemperatureButtonClicked();
     void ReportButtonClicked();
     void OilTypeComboTextChanged();
+    void OpenActionTriggered();
+    void SaveActionTriggered();
+    void SaveAsActionTriggered();
 
 private:
     // Builders of the tool bar, the panels and each box, in the order the constructor runs them.
@@ -125,11 +163,36 @@ private:
     void ShowPicture(int index);
     void ApplyOilChoice(bool moveFocus);
     void ConvertSpeed(QLineEdit* from, QLineEdit* to);
+    // Runs the calculation here; a report that fails is reported beside the results.
+    ComputeResult RunCompute(bool viscosityFromLaw);
     void ShowComputeResult(const ComputeResult& result);
+    // A speed typed since its last conversion is converted now; false (and the
+    // status says why) when it is rejected.
+    bool CommitSpeedEdit();
+    // An input was changed by the user.
+    void InputChanged();
+    void MarkResultsStale();
+    void MarkValid(QWidget* control);
+    void SetStatus(const QString& text, bool error);
+    void ShowRejectedInput(const ComputeResult& result);
+    void ForgetResults();
+    void SetDesignFile(const QString& path);
+    void AddRecentFile(const QString& path);
+    void FillRecentMenu();
+    void SaveLastInputs();
+    void RestoreLastInputs();
+    // Puts the values into the inputs; returns what could not be used.
+    QStringList ApplyDesignValues(const std::vector<std::pair<std::string, std::string>>& values);
     QLineEdit* LabeledEdit(const char* name, QWidget* parent);
     QWidget* InputControl(const std::string& component) const;
 
     std::string ReportFileName_;
+    QString reportPath_;
+    QString reportError_; // why the report of the results shown could not be written
+    QLineEdit* pendingSpeed_ = nullptr;
+    bool resultsShown_ = false;
+    bool stale_ = false;
+    QString designFile_;
     std::string problemText_;
     bool filling_ = false;
     QMap<QObject*, int> enterPictures_;

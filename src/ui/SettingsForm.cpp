@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <filesystem>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -30,10 +33,12 @@ void TSettingsForm::CreateControls() {
     LanguageComboLabel->setObjectName("LanguageComboLabel");
     LanguageCombo = new QComboBox(this);
     LanguageCombo->setObjectName("LanguageCombo");
-    LanguageCombo->setEditable(true);
-    LanguageCombo->setInsertPolicy(QComboBox::NoInsert);
+    // A pick-list of the dictionary's languages.
+    LanguageCombo->setEditable(false);
     LanguageCombo->setMinimumWidth(256);
     LanguageComboLabel->setBuddy(LanguageCombo);
+    LanguageNote = new QLabel(this);
+    LanguageNote->setObjectName("LanguageNote");
     ReportDirEditLabel = new QLabel(this);
     ReportDirEditLabel->setObjectName("ReportDirEditLabel");
     ReportDirEdit = new QLineEdit(this);
@@ -70,6 +75,7 @@ void TSettingsForm::CreateLayout() {
     layout->setSpacing(3);
     layout->addWidget(LanguageComboLabel);
     layout->addWidget(LanguageCombo, 0, Qt::AlignLeft);
+    layout->addWidget(LanguageNote);
     layout->addSpacing(30);
     layout->addWidget(ReportDirEditLabel);
     auto* folder = new QHBoxLayout;
@@ -127,9 +133,15 @@ void TSettingsForm::FormCreate() {
     OkButton->setText(UiText("OK"));
     CancelButton->setText(UiText("Cancel"));
     LanguageCombo->clear();
+    // Each language by its own name, as its speakers look for it; the setting keeps the key.
+    const std::string dictionary = CurrentInstallation().File(DictionaryFileName).string();
     if (Translator)
         if (auto languages = Translator->GetLanguages())
-            for (const std::string& language : *languages) LanguageCombo->addItem(Qs(language));
+            for (const std::string& language : *languages) {
+                const std::string own = TTranslator(dictionary, language).Translate("LANGUAGE_NAME");
+                LanguageCombo->addItem(Qs(own == "LANGUAGE_NAME" ? language : own), Qs(language));
+            }
+    LanguageNote->setText(UiText("The language applies from the next start") + ".");
 }
 
 void TSettingsForm::showEvent(QShowEvent* event) {
@@ -139,9 +151,17 @@ void TSettingsForm::showEvent(QShowEvent* event) {
 
 void TSettingsForm::FormShow() {
     // The language in force since start-up, even after another one was confirmed.
-    LanguageCombo->setCurrentText(Translator ? Qs(Translator->GetLanguage()) : QString());
+    const int index = Translator ? LanguageCombo->findData(Qs(Translator->GetLanguage())) : -1;
+    LanguageCombo->setCurrentIndex(index >= 0 ? index : LanguageCombo->findData(QStringLiteral("english")));
     ReportDirEdit->setText(Configuration ? Qs(Configuration->GetValue("ReportDir")) : QString());
     AlsoWritePdfCheck->setChecked(tarvisco::AlsoWritePdf(CurrentInstallation(), FindGhostscript().has_value()));
+}
+
+QString TSettingsForm::Language() const {
+    const QVariant key = LanguageCombo->currentData();
+    if (key.isValid()) return key.toString();
+    // No dictionary, no list: confirming must not empty the setting.
+    return Translator ? Qs(Translator->GetLanguage()) : QString();
 }
 
 void TSettingsForm::ReportDirButtonClick() {
@@ -151,21 +171,83 @@ void TSettingsForm::ReportDirButtonClick() {
 }
 
 void TSettingsForm::DelReportsButtonClick() {
-    if (!AskYesNo(this, UiText("APP_NAME"), UiText("Do you really want to delete all old calculation reports") + "?"))
-        return;
     // The folder typed now, not the stored one.
-    DeleteReports(ReportFolder());
+    const QString folder = ResolvedFolder(ReportFolder());
+    const QStringList reports = OldReports(folder, keep_);
+    const QString where = QDir::toNativeSeparators(folder);
+    if (reports.isEmpty()) {
+        QMessageBox::information(this, UiText("APP_NAME"),
+                                 UiText("There are no old calculation reports in") + " " + where);
+        return;
+    }
+    if (!AskYesNo(this, UiText("APP_NAME"),
+                  UiText("Do you really want to delete all old calculation reports") + "?\n\n" + where + "\n" +
+                      UiText("Reports to delete") + ": " + QString::number(reports.size())))
+        return;
+    const int deleted = DeleteReports(folder, keep_);
+    QMessageBox::information(this, UiText("APP_NAME"),
+                             UiText("Reports deleted") + ": " + QString::number(deleted) + " / " +
+                                 QString::number(reports.size()) + "\n" + where);
 }
 
-int TSettingsForm::DeleteReports(const QString& folder) {
+QString TSettingsForm::ResolvedFolder(const QString& folder) {
+    const Installation installation = CurrentInstallation();
+    std::filesystem::path path;
+    if (!folder.isEmpty())
+        path = installation.File(folder.toStdString());
+    else if (!installation.folder.empty())
+        path = installation.folder;
+    else
+        path = std::filesystem::current_path();
+    return QDir::cleanPath(QFileInfo(Qs(path.string())).absoluteFilePath());
+}
+
+QStringList TSettingsForm::OldReports(const QString& folder, const QString& keep) {
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     dir.setNameFilters({QStringLiteral("report-*.ps"), QStringLiteral("report-*.pdf")});
-    dir.setFilter(dir.filter() | QDir::CaseSensitive);
+    // The report of the results on screen, and its PDF, stay.
+    const QString keptBase = keep.isEmpty() ? QString() : QFileInfo(keep).absoluteFilePath().chopped(3);
+    QStringList reports;
+    for (const QString& name : dir.entryList()) {
+        const QString path = QFileInfo(dir.filePath(name)).absoluteFilePath();
+        if (!keptBase.isEmpty() && (path == keptBase + ".ps" || path == keptBase + ".pdf")) continue;
+        reports << path;
+    }
+    return reports;
+}
+
+int TSettingsForm::DeleteReports(const QString& folder, const QString& keep) {
     int deleted = 0;
-    for (const QString& name : dir.entryList())
-        if (QFile::remove(dir.filePath(name))) ++deleted; // failures are left in place silently
+    for (const QString& path : OldReports(folder, keep))
+        if (QFile::remove(path)) ++deleted; // what could not be deleted is counted out in the message
     return deleted;
+}
+
+void TSettingsForm::accept() {
+    const QString typed = ReportFolder().trimmed();
+    if (!typed.isEmpty()) {
+        const QString folder = ResolvedFolder(typed);
+        if (!QFileInfo(folder).isDir()) {
+            QMessageBox box(QMessageBox::Question, UiText("APP_NAME"),
+                            UiText("The report folder does not exist") + ": " + QDir::toNativeSeparators(folder) +
+                                "\n\n" + UiText("Create it") + "?",
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+            box.button(QMessageBox::Yes)->setText(UiText("Create"));
+            box.button(QMessageBox::No)->setText(UiText("Keep as typed"));
+            box.button(QMessageBox::Cancel)->setText(UiText("Cancel"));
+            box.setDefaultButton(QMessageBox::Yes);
+            const int answer = box.exec();
+            if (answer == QMessageBox::Cancel) return;
+            if (answer == QMessageBox::Yes && !QDir().mkpath(folder)) {
+                ShowErrorBox(this, UiText("Error"),
+                             UiText("The report folder could not be created") + ": " +
+                                 QDir::toNativeSeparators(folder));
+                return;
+            }
+        }
+    }
+    QDialog::accept();
 }
 
 } // namespace tarvisco

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 namespace tarvisco {
 
@@ -17,17 +18,28 @@ public:
 
     // What the dialog holds now: the folder as typed, the language as chosen or typed.
     QString ReportFolder() const { return ReportDirEdit->text(); }
-    QString Language() const { return LanguageCombo->currentText(); }
+    // The dictionary's name of the chosen language; the one in force when there is nothing to choose from.
+    QString Language() const;
     bool AlsoWritePdf() const { return AlsoWritePdfCheck->isChecked(); }
 
     void ReportDirButtonClick();
     void DelReportsButtonClick();
     // Deletes the program's reports ("report-*.ps") in folder (empty: the
     // current folder); other files stay. Returns how many were deleted.
-    static int DeleteReports(const QString& folder);
+    static int DeleteReports(const QString& folder, const QString& keep = {});
+    // The reports DeleteReports would delete.
+    static QStringList OldReports(const QString& folder, const QString& keep = {});
+    // The folder as the reports are written to it: a relative one within the installation.
+    static QString ResolvedFolder(const QString& folder);
+    // A report that deletion must leave alone: the report of the results shown.
+    void KeepReport(const QString& path) { keep_ = path; }
+
+    // OK: a report folder that does not exist is offered to be created.
+    void accept() override;
 
     QLabel* LanguageComboLabel;
     QComboBox* LanguageCombo;
+    QLabel* LanguageNote; // the change applies from the next start
     QLabel* ReportDirEditLabel;
     QLineEdit* ReportDirEdit;
     QPushButton *ReportDirButton, *DelReportsButton;
@@ -51,6 +63,8 @@ private:
     void ConnectSignals();
     void FormCreate();
     void FormShow();
+
+    QString keep_;
 };
 
 } // namespace tarvisco

@@ -8,6 +8,7 @@
 
 #include "CalculationFakes.h"
 #include "Report.h"
+#include "Services.h"
 
 namespace tarvisco {
 namespace {
@@ -117,6 +118,79 @@ TEST_F(ReportFileTest, MissingReportFolderIsReportedWithTheSystemMessage) {
     EXPECT_NE(sink.errors[0].find(reports.string()), std::string::npos) << sink.errors[0];
     EXPECT_EQ(sink.reportFileName, "earlier.ps");
     for (const auto& name : ResultTextNames()) EXPECT_EQ(sink.texts[name], "Unknown");
+}
+
+// The report's own details: r³ in the flow lines as a power of ten (at a
+// radius of 40 mm four decimals would print 0.0001), the fit named among the
+// inputs, and a report ended by a stop saying why where its next section would be.
+// Report lines end in CR LF.
+class ReportDetailTest : public ReportFileTest {
+protected:
+    void SetUp() override {
+        ReportFileTest::SetUp();
+        const auto dictionary = dir.write("Tarvisco.lnx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<dictionary>
+  <entry value="Imposition Precision"><english>Fit</english></entry>
+  <entry value="REP:CALC_STOPPED"><english>Stopped here</english></entry>
+  <entry value="ERR:CHART_OUT_OF_RANGE"><english>The chart was left</english></entry>
+  <entry value="REP:DYNAMIC_VISCOSITY"><english>Dynamic viscosity</english></entry>
+  <entry value="REP:SOMMERFELD"><english>Sommerfeld number</english></entry>
+  <entry value="REP:CHAR_NUM"><english>Flow numbers</english></entry>
+</dictionary>
+)");
+        Translator = std::make_unique<TTranslator>(dictionary, "english");
+    }
+    void TearDown() override {
+        Translator.reset();
+        ReportFileTest::TearDown();
+    }
+    std::string Report(const ComputeResult& result) { return ReadAll(reports / result.reportFileName); }
+};
+
+TEST_F(ReportDetailTest, FlowLinesPrintRCubedAsAPowerOfTen) {
+    const ComputeResult result = Compute(source, sink, charts, PostScriptReport());
+    ASSERT_TRUE(result.completed);
+    const std::string text = Report(result);
+    // r = 40 mm: r³ = 6.4 · 10⁻⁵ m³, in the Q_z and the Q_p line.
+    const auto flow = text.find("(Flow numbers");
+    ASSERT_NE(flow, std::string::npos);
+    const std::string lines = text.substr(flow);
+    EXPECT_EQ(Count(lines, "( 6.4000 ) show\r\n/periodcentered glyphshow\r\n( 10) show\r\n(-5) supershow"), 2u)
+        << lines;
+    EXPECT_EQ(Count(lines, "0.0001"), 0u);
+    EXPECT_EQ(Count(text, "\nshowpage"), 1u);
+}
+
+TEST_F(ReportDetailTest, InputSectionNamesTheFitHoleOverShaft) {
+    const ComputeResult result = Compute(source, sink, charts, PostScriptReport());
+    const std::string text = Report(result);
+    const auto fit = text.find("(Fit: H7 / e8) show");
+    ASSERT_NE(fit, std::string::npos);
+    // Among the inputs: after the roughness grades, before the load.
+    EXPECT_LT(text.find("R) show\r\n(aL) subshow"), fit);
+    EXPECT_GT(text.find("(External Load: F = 8000.0000 N) show"), fit);
+}
+
+TEST_F(ReportDetailTest, AReportEndedByAStopSaysWhyWhereItsNextSectionWouldBe) {
+    charts.readings[Chart::LambdaSo] = {0, ReadingStatus::OutsidePicture};
+    const ComputeResult result = Compute(source, sink, charts, PostScriptReport());
+    ASSERT_EQ(result.stop, StopKind::Stopped);
+    ASSERT_EQ(sink.errors.size(), 1u);
+    const std::string text = Report(result);
+    // The window's message, its parentheses as glyphs, after the last section written.
+    const std::string shown = sink.errors[0].substr(0, sink.errors[0].find(" ("));
+    EXPECT_EQ(shown.rfind("The chart was left: ", 0), 0u) << shown;
+    const auto stop = text.find("(Stopped here: " + shown + " ) show\r\n/parenleft glyphshow");
+    ASSERT_NE(stop, std::string::npos) << text.substr(text.find("Dynamic viscosity"));
+    EXPECT_LT(text.find("(Dynamic viscosity"), stop);
+    EXPECT_EQ(text.find("Sommerfeld number"), std::string::npos);
+    EXPECT_EQ(Count(text, "\nshowpage"), 1u);
+
+    // A calculation that went through has no such line.
+    charts = FakeCharts::WorkedExample();
+    const ComputeResult complete = Compute(source, sink, charts, PostScriptReport());
+    ASSERT_TRUE(complete.completed);
+    EXPECT_EQ(Report(complete).find("Stopped here"), std::string::npos);
 }
 
 } // namespace

@@ -82,6 +82,30 @@ protected:
     fs::path install;
 };
 
+// A rejected input is named with what the file gave and what is permitted.
+TEST_F(CalculatorTest, RejectedInputGivesTheValueAndTheRange) {
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"ShaftDiameterEdit=0", "Shaft Diameter d [mm] (ShaftDiameterEdit): 0 mm is outside 1 … 500 mm"},
+        {"ShaftDiameterEdit=wide", "(ShaftDiameterEdit): \"wide\" is not a number"},
+        {"RevolutionsEdit=\nRevPerMinEdit=-5", "(RevPerMinEdit): -5 1/min is outside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        // The lines replace the example's own: an input given twice is an error of its own.
+        std::string example = ReadAll(install / "example.ini");
+        for (const char* key : {"ShaftDiameterEdit=", "RevolutionsEdit="})
+            if (std::string(c.line).find(key) != std::string::npos)
+                example = std::regex_replace(example, std::regex(std::string("\n") + key + "[^\n]*"), "");
+        dir.write("rejected.ini", example + c.line + "\n");
+        const Outcome run = Calc("--data inst --language english rejected.ini");
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(CalculatorTest, ExitStatusTellsTheVerdict) {
     const struct {
         const char* arguments;

@@ -353,6 +353,7 @@ const Lines WorkedExampleText = {
     "Bearing Length: l = 60.0000 mm [arrowdblright@Symbol] l [fraction@Symbol] d = 0.7500",
     "Shaft Roughness: R_{aH} = 0.4 [mu@Symbol]m",
     "Bearing Roughness: R_{aL} = 0.8 [mu@Symbol]m",
+    "Imposition Precision:  / ", // the fit, hole / shaft: the example names no zones
     "External Load: F = 8000.0000 N",
     "Revolutions: [omega@Symbol] = 150.0000 rad [periodcentered] s^{-1} [arrowdblright@Symbol] n = 1432.3945 min^{-1}",
     "Input Temperature: t_{0} = 40.0000 [degree@Symbol]C",
@@ -397,12 +398,14 @@ const Lines WorkedExampleText = {
     "{Times-Roman 10}Characteristic values: q_{z} = 0.1200, q_{p} = 0.0800",
     "Rotation flow: Q_{z} = q_{z} [periodcentered] r^{3} [periodcentered] [psi@Symbol] [periodcentered] "
     "[omega@Symbol] = ",
-    "     = 0.1200 [periodcentered] 0.0001 [periodcentered] 1.2521 [periodcentered] 10^{-3} [periodcentered] 150.0000 "
+    "     = 0.1200 [periodcentered] 6.4000 [periodcentered] 10^{-5} [periodcentered] 1.2521 [periodcentered] 10^{-3} "
+    "[periodcentered] 150.0000 "
     "= "
     "1.4424 [periodcentered] 10^{-6} m^{3} [periodcentered] s^{-1}",
     "Pressure flow: Q_{p} = (q_{p} [periodcentered] r^{3} [periodcentered] [psi@Symbol]^{3} [periodcentered] "
     "p_{0}) [divide] [eta@Symbol] =",
-    "     = (0.0800 [periodcentered] 0.0001 [periodcentered] 1.9628 [periodcentered] 10^{-9} [periodcentered] 2.0000 "
+    "     = (0.0800 [periodcentered] 6.4000 [periodcentered] 10^{-5} [periodcentered] 1.9628 [periodcentered] 10^{-9} "
+    "[periodcentered] 2.0000 "
     "[periodcentered] 10^{5}) [divide] 0.0257 = 7.8177 [periodcentered] 10^{-8} m^{3} [periodcentered] s^{-1}",
     "Total flow: Q_{c} = Q_{z} + Q_{p} = 1.4424 [periodcentered] 10^{-6} + 7.8177 [periodcentered] "
     "10^{-8} = 1.5206 [periodcentered] 10^{-6} m^{3} [periodcentered] s^{-1}",
@@ -417,7 +420,7 @@ const Lines WorkedExampleText = {
     std::string("{Helvetica 7}Tarvisco ") + TarviscoVersion,
 };
 
-TEST_F(ReportTest, WorkedExampleShowsEveryStepOnFortyOneLines) {
+TEST_F(ReportTest, WorkedExampleShowsEveryStepOnFortyTwoLines) {
     UseDictionary(ReportLabels);
     ReportBegin(Here());
     test::WriteSections({}, Here());
@@ -427,16 +430,16 @@ TEST_F(ReportTest, WorkedExampleShowsEveryStepOnFortyOneLines) {
     const Lines afterFrame(body.begin() + Frame.size(), body.end());
     EXPECT_EQ(test::ReadBack(afterFrame), WorkedExampleText);
 
-    // The report lines start at 230 mm and step 5.2 mm down to 22 mm; the foot stands at 5 mm.
+    // The report lines start at 230 mm and step 5.2 mm down to 16.8 mm; the foot stands at 5 mm.
     Lines positions;
     for (const auto& line : body)
         if (line.rfind("56.69291 ", 0) == 0) positions.push_back(line);
-    ASSERT_EQ(positions.size(), 5u + 41u + 1u);
+    ASSERT_EQ(positions.size(), 5u + 42u + 1u);
     EXPECT_EQ(positions.back(), "56.69291 14.17323 moveto");
     EXPECT_EQ(positions[5], "56.69291 651.9685 moveto");
     EXPECT_EQ(positions[6], "56.69291 637.22835 moveto");
-    EXPECT_EQ(positions[positions.size() - 2], "56.69291 " + PsNumber(MmToPt(22)) + " moveto");
-    EXPECT_EQ(PsNumber(MmToPt(22)), "62.3622");
+    EXPECT_EQ(positions[positions.size() - 2], "56.69291 " + PsNumber(MmToPt(16.8)) + " moveto");
+    EXPECT_EQ(PsNumber(MmToPt(16.8)), "47.62205");
     EXPECT_EQ(std::count(body.begin(), body.end(), "showpage"), 1);
 }
 
@@ -484,7 +487,7 @@ TEST_F(ReportTest, CommaSeparatorChangesTheTextsButNotTheCoordinates) {
             if ((*line)[i] == '.' && std::isdigit(static_cast<unsigned char>((*line)[i - 1])) &&
                 std::isdigit(static_cast<unsigned char>((*line)[i + 1])))
                 (*line)[i] = ',';
-    ASSERT_NE(expected[19].find("= 0,80 [periodcentered] 10^{-3}"), std::string::npos);
+    ASSERT_NE(expected[20].find("= 0,80 [periodcentered] 10^{-3}"), std::string::npos);
     const Lines body = test::BodyLines(ReportFile());
     EXPECT_EQ(test::ReadBack(Lines(body.begin() + Frame.size(), body.end())), expected);
 

@@ -147,7 +147,8 @@ TEST_F(MainWindowTest, EveryControlCarriesItsComponentName) {
 }
 
 TEST_F(MainWindowTest, FreshWindowShowsTranslatedTextsAndPreselections) {
-    EXPECT_EQ(form->windowTitle(), "Tarvisco");
+    // The design's file name (none yet), where the unsaved mark goes, and the program.
+    EXPECT_EQ(form->windowTitle(), "Untitled[*] - Tarvisco");
     EXPECT_EQ(form->EditLabel(form->ShaftDiameterEdit)->text(), "Shaft Diameter d [mm]");
     // A key without translation shows itself, the unit suffix stays as it is.
     EXPECT_EQ(form->EditLabel(form->DensityEdit)->text(), QString::fromUtf8("Density [kg/m³]"));
@@ -180,15 +181,17 @@ TEST_F(MainWindowTest, RejectedInputIsMarkedAndFocusedAndNoReportIsBegun) {
     const struct {
         const char* control;
         const char* text;
-    } cases[] = {{"ShaftDiameterEdit", ""}, {"ShaftDiameterEdit", "9.99"},           {"ShaftDiameterEdit", "1,000.5"},
-                 {"ExtLoadEdit", "ten"},    {"ShaftImpositionPrecisionCombo", "g6"}, {"ViscosityEdit", ""}};
+    } cases[] = {{"ShaftDiameterEdit", ""},
+                 {"ShaftDiameterEdit", "9.99"},
+                 {"ShaftDiameterEdit", "1,000.5"},
+                 {"ExtLoadEdit", "ten"},
+                 {"ViscosityEdit", ""}};
     ShowActive();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.control) + " = '" + c.text + "'");
         TypeValidInputs();
         QWidget* control = form->findChild<QWidget*>(c.control);
         if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(c.text);
-        if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setEditText(c.text);
 
         form->ComputeButton->click();
 
@@ -197,7 +200,7 @@ TEST_F(MainWindowTest, RejectedInputIsMarkedAndFocusedAndNoReportIsBegun) {
         for (QLineEdit* other : {form->BearingLengthEdit, form->InputPressureEdit}) EXPECT_FALSE(IsMarked(other));
         EXPECT_EQ(ReportFiles(), 0);
         EXPECT_TRUE(form->ReportFileName().empty());
-        EXPECT_EQ(form->ResultIndicator->PictureIndex(), 2);
+        EXPECT_EQ(form->ResultIndicator->PictureIndex(), 0); // nothing was computed: no verdict
         EXPECT_EQ(form->LubricationCondText->text(), "Unknown");
         form->RestartActionExecute();
         EXPECT_FALSE(IsMarked(control));
@@ -272,10 +275,6 @@ TEST_F(MainWindowTest, ChoosingAnOilFillsAndLocksItsDataAndOtherUnlocksThem) {
     EXPECT_EQ(form->DensityEdit->text(), "850"); // the oil's values stay
     EXPECT_EQ(QApplication::focusWidget(), form->ViscosityEdit);
 
-    // A partly typed name names no oil: its data are emptied and locked.
-    oil->setEditText("Lig");
-    EXPECT_EQ(form->ViscosityEdit->text(), "");
-    EXPECT_TRUE(form->ViscosityEdit->isReadOnly());
     // An oil record without a density leaves that edit empty (the calculation then rejects it).
     oil->setCurrentText("Incomplete");
     EXPECT_EQ(form->ViscosityEdit->text(), "3e-5");
@@ -294,7 +293,8 @@ TEST_F(MainWindowTest, RestartEmptiesInputsResultsAndTheReportName) {
     form->ShaftDiameterEdit->setText("");
     form->ComputeButton->click();
     ASSERT_TRUE(IsMarked(form->ShaftDiameterEdit));
-    ASSERT_FALSE(form->ReportFileName().empty()); // a rejected input keeps the last report
+    // No results are shown after a rejected input, so Report has no report to open.
+    ASSERT_TRUE(form->ReportFileName().empty());
 
     form->RestartAction->trigger();
     Pump(20);
@@ -360,7 +360,8 @@ TEST_F(ShippedExampleTest, FindOperatingTemperatureShowsTheStateItComputed) {
     fs::create_directories(folder.Path() / Configuration->GetValue("ReportDir"));
     QSettings example("example.ini", QSettings::IniFormat);
     example.beginGroup("input");
-    for (const QString& key : example.childKeys()) form->findChild<QLineEdit*>(key)->setText(example.value(key).toString());
+    for (const QString& key : example.childKeys())
+        form->findChild<QLineEdit*>(key)->setText(example.value(key).toString());
     EXPECT_FALSE(form->SecondViscosityEdit->isEnabled());
     EXPECT_EQ(form->SecondTempEdit->text(), "100");
 
@@ -417,10 +418,11 @@ TEST_F(ShippedExampleTest, FreshWindowComputesTheExampleAndOpensItsReport) {
     EXPECT_EQ(fs::is_regular_file(pdf), FindGhostscript().has_value());
     EXPECT_EQ(fs::path(catcher.opened[0].toLocalFile().toStdString()), fs::canonical(fs::exists(pdf) ? pdf : report));
 
-    // A report folder changed since then finds no file: nothing is opened.
+    // The report of the results shown is opened where it was written, whatever folder is set now.
     Configuration->SetValue("ReportDir", "elsewhere");
     form->ReportButton->click();
-    EXPECT_EQ(catcher.opened.size(), 1);
+    ASSERT_EQ(catcher.opened.size(), 2);
+    EXPECT_EQ(catcher.opened[1], catcher.opened[0]);
 }
 
 TEST_F(ShippedExampleTest, ReportNoViewerOpensNamesTheFileAndOffersItsFolder) {

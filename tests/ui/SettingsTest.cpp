@@ -32,6 +32,7 @@ protected:
 };
 
 TEST_F(SettingsTest, ConfirmedLanguageAndFolderAreStoredButTheRunningTextsStay) {
+    fs::create_directories(folder.Path() / "out");
     EXPECT_EQ(SettingsForm->LanguageCombo->count(), 2);
     EXPECT_EQ(SettingsForm->LanguageCombo->itemText(1), "czech");
     QString shownLanguage;
@@ -85,6 +86,7 @@ TEST_F(SettingsTest, EachWayOfClosingConfirmsOrDropsTheTypedFolder) {
         {"Enter on the language", [](TSettingsForm* s) { QTest::keyClick(s->LanguageCombo, Qt::Key_Enter); }, true},
         {"Space on Cancel", [](TSettingsForm* s) { QTest::keyClick(s->CancelButton, Qt::Key_Space); }, false},
     };
+    fs::create_directories(folder.Path() / "typed");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
         Configuration->SetValue("ReportDir", "stored");
@@ -121,7 +123,6 @@ TEST_F(SettingsTest, AccessorsGiveWhatTheDialogHoldsNow) {
          "english"},
         {"folder emptied", [](TSettingsForm* s) { s->ReportDirEdit->clear(); }, "", "english"},
         {"language chosen", [](TSettingsForm* s) { s->LanguageCombo->setCurrentIndex(1); }, "stored", "czech"},
-        {"language typed", [](TSettingsForm* s) { s->LanguageCombo->setEditText("czech"); }, "stored", "czech"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit);
@@ -154,7 +155,11 @@ TEST_F(SettingsTest, DeletingOldReportsRemovesOnlyTheProgramsReports) {
         SettingsForm->DelReportsButton->click();
         ASSERT_EQ(closer.Boxes().size(), 1u);
         EXPECT_EQ(closer.Boxes()[0].kind, "question");
-        EXPECT_EQ(closer.Boxes()[0].text, "Do you really want to delete all old calculation reports?");
+        // It names the folder and how many reports would go.
+        const QString text = closer.Boxes()[0].text;
+        EXPECT_TRUE(text.startsWith("Do you really want to delete all old calculation reports?")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdString(reports.string()))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("Reports to delete: 2")) << text.toStdString();
     }
     EXPECT_TRUE(fs::exists(reports / "report-1.ps"));
 
@@ -162,6 +167,10 @@ TEST_F(SettingsTest, DeletingOldReportsRemovesOnlyTheProgramsReports) {
     {
         ModalCloser closer(nullptr, QMessageBox::Yes);
         SettingsForm->DelReportsButton->click();
+        // Afterwards it says how many went.
+        ASSERT_EQ(closer.Boxes().size(), 2u);
+        EXPECT_TRUE(closer.Boxes()[1].text.startsWith("Reports deleted: 2 / 2"))
+            << closer.Boxes()[1].text.toStdString();
     }
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(reports)) left.push_back(entry.path().filename().string());

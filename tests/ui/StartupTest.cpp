@@ -60,8 +60,13 @@ TEST_F(StartupTest, MissingDataDocumentAndChartShowBothMessagesDataFirst) {
     EXPECT_NE(Run(), 0);
     ASSERT_EQ(closer.Boxes().size(), 2u) << closer.Texts().join(" | ").toStdString();
     EXPECT_EQ(closer.Boxes()[0].title, "Tarvisco - Startup Error");
-    EXPECT_EQ(closer.Boxes()[0].text, DataMessage);
-    EXPECT_EQ(closer.Boxes()[1].text, ChartMessage);
+    // Each names the folder looked in and the file that is missing.
+    const QString folderName = QString::fromStdString(fs::canonical(folder.Path()).string());
+    EXPECT_TRUE(closer.Boxes()[0].text.startsWith(DataMessage)) << closer.Boxes()[0].text.toStdString();
+    EXPECT_TRUE(closer.Boxes()[0].text.contains(folderName)) << closer.Boxes()[0].text.toStdString();
+    EXPECT_TRUE(closer.Boxes()[0].text.contains("Tarvisco.dax")) << closer.Boxes()[0].text.toStdString();
+    EXPECT_TRUE(closer.Boxes()[1].text.startsWith(ChartMessage)) << closer.Boxes()[1].text.toStdString();
+    for (const char* chart : ChartFileNames) EXPECT_TRUE(closer.Boxes()[1].text.contains(chart)) << chart;
     EXPECT_TRUE(watcher.splashShown); // the charts are still loaded behind the splash
     EXPECT_FALSE(watcher.mainShown);
 }
@@ -70,8 +75,8 @@ TEST_F(StartupTest, MissingChartShowsTheChartMessageAndNeverTheMainWindow) {
     WriteFixtureData(folder);
     ModalCloser closer;
     EXPECT_NE(Run(), 0);
-    EXPECT_EQ(closer.Texts().last(), ChartMessage);
-    EXPECT_FALSE(closer.Texts().contains(DataMessage));
+    EXPECT_TRUE(closer.Texts().last().startsWith(ChartMessage));
+    EXPECT_FALSE(closer.Texts().first().startsWith(DataMessage));
     EXPECT_FALSE(watcher.mainShown);
 }
 
@@ -96,7 +101,8 @@ TEST_F(StartupTest, WithShippedChartsMissingDataDocumentEndsAfterLoadingWithoutT
     StartServices();
     const int code = RunSession();
     ASSERT_EQ(closer.Boxes().size(), 1u) << closer.Texts().join(" | ").toStdString();
-    EXPECT_EQ(closer.Boxes()[0].text.endsWith("..."), true);
+    EXPECT_TRUE(closer.Boxes()[0].text.startsWith(DataMessage)) << closer.Boxes()[0].text.toStdString();
+    EXPECT_TRUE(closer.Boxes()[0].text.contains("Tarvisco.dax")) << closer.Boxes()[0].text.toStdString();
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(watcher.mainShown);
     // The bar stepped through each of the five charts.

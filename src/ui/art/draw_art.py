@@ -287,6 +287,24 @@ def tool(kind):
         body = (f'<polygon points="{" ".join(pts)}" fill="#7b8794" stroke="{STEEL_DARK}" stroke-width="1.2" '
                 'stroke-linejoin="round"/><circle cx="16" cy="16" r="4.5" fill="white" '
                 f'stroke="{STEEL_DARK}" stroke-width="1.2"/>')
+    elif kind == "open":
+        # A bronze folder with its front flap opening upwards.
+        body = (f'<path d="M 3 8 L 12 8 L 15 11 L 27 11 L 27 26 L 3 26 Z" fill="{BRONZE}" '
+                f'stroke="{BRONZE_DARK}" stroke-width="1.5" stroke-linejoin="round"/>'
+                f'<path d="M 6 15 L 30 15 L 26 26 L 3 26 Z" fill="{OIL}" stroke="{BRONZE_DARK}" '
+                'stroke-width="1.5" stroke-linejoin="round"/>')
+    elif kind in ("save", "save-as"):
+        # A steel disk with its label and shutter.
+        body = (f'<path d="M 4 4 L 24 4 L 28 8 L 28 28 L 4 28 Z" fill="{BLUE}" stroke="#1d4a80" '
+                'stroke-width="1.5" stroke-linejoin="round"/>'
+                f'<rect x="9" y="4" width="13" height="8" fill="{STEEL_LIGHT}" stroke="#1d4a80" stroke-width="1"/>'
+                f'<rect x="17.5" y="5.5" width="3" height="5" fill="{STEEL_DARK}"/>'
+                '<rect x="8" y="17" width="16" height="11" fill="white" stroke="#1d4a80" stroke-width="1"/>')
+        if kind == "save-as":
+            # A pencil across the label: saved under another name.
+            body += (f'<path d="M 13 29 L 14 24 L 27 11 L 31 15 L 18 28 Z" fill="{OIL}" stroke="{BRONZE_DARK}" '
+                     'stroke-width="1.2" stroke-linejoin="round"/>'
+                     f'<path d="M 13 29 L 14 24 L 18 28 Z" fill="{STEEL_DARK}"/>')
     return svg(32, 32, body + "\n")
 
 
@@ -378,7 +396,7 @@ def main():
     for kind in ("neutral", "smiling", "sad"):
         write(f"result/{kind}.svg", face(kind))
     write("result/warning.svg", warning())
-    for kind in ("quit", "restart", "info", "settings"):
+    for kind in ("quit", "restart", "info", "settings", "open", "save", "save-as"):
         write(f"toolbar/{kind}.svg", tool(kind))
     write("buttons/calculator.svg", calculator())
     write("buttons/report.svg", clipboard())

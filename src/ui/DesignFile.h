@@ -1,0 +1,31 @@
+#pragma once
+// A design as a file: the window's inputs in the [input] section of an INI
+// file, keyed by the inputs' component names, as tarvisco-calc reads it.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvisco {
+
+// The keys of a design file, in the window's keyboard order.
+const std::vector<std::string>& DesignKeys();
+
+struct DesignValues {
+    std::vector<std::pair<std::string, std::string>> values; // known keys, in the file's order
+    QStringList unknownKeys;                                 // "line N: key", never silently dropped
+};
+
+// Reads the [input] section (UTF-8, a byte order mark allowed; ";" and "#"
+// lines are comments). nullopt with the reason in error when the file cannot
+// be read or has no [input] section.
+std::optional<DesignValues> ReadDesignFile(const QString& path, QString& error);
+
+// Writes the values as one [input] section, replacing the file only once it is
+// complete. False with the reason in error when it cannot be written.
+bool WriteDesignFile(const QString& path, const std::vector<std::pair<std::string, std::string>>& values,
+                     QString& error);
+
+} // namespace tarvisco

@@ -1,0 +1,597 @@
+// The main window as a designer uses it: speeds committed before computing,
+// stale results marked, a failed report beside the results, the status line
+// naming a rejected input, pick-lists, and designs kept in files.
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTest>
+#include <QUrl>
+#include <fstream>
+#include <sstream>
+
+#include "AboutForm.h"
+#include "CliInput.h"
+#include "Common.h"
+#include "Compute.h"
+#include "EmpiricalGraph.h"
+#include "Forms.h"
+#include "MainForm.h"
+#include "Pdf.h"
+#include "Services.h"
+#include "Regional.h"
+#include "SettingsForm.h"
+#include "Startup.h"
+#include "UiFixture.h"
+
+namespace tarvisco::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QColor Marked(255, 76, 42);
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Prepare();
+        if (HasFatalFailure()) return;
+        StartServices();
+        CreateWindows();
+        form = MainForm;
+    }
+    void TearDown() override {
+        DestroyWindows();
+        FreeEmpiricalGraphs();
+        StopServices();
+    }
+    virtual void Prepare() { WriteFixtureData(folder); }
+
+    QLineEdit* Edit(const char* name) { return form->findChild<QLineEdit*>(name); }
+    void TypeValidInputs() {
+        const std::pair<const char*, const char*> inputs[] = {{"ShaftDiameterEdit", "60"},
+                                                              {"BearingLengthEdit", "45"},
+                                                              {"ExtLoadEdit", "10000"},
+                                                              {"RevolutionsEdit", "80"},
+                                                              {"InputPressureEdit", "200000"},
+                                                              {"InputTemperatureEdit", "40"},
+                                                              {"ExpectedOutputTemperatureEdit", "62"}};
+        for (const auto& [name, text] : inputs) Edit(name)->setText(text);
+    }
+    // Typing as a user does: the edit gets the focus and the keys.
+    void Type(QLineEdit* edit, const QString& text) {
+        edit->setFocus(Qt::MouseFocusReason);
+        Pump(10);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    bool IsMarked(QWidget* control) { return control->palette().color(QPalette::Base) == Marked; }
+    void ShowActive() {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    QString Status() { return form->StatusText->text(); }
+
+    ScopedFolder folder;
+    TMainForm* form = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The status line and the marks of a rejected input.
+
+TEST_F(WindowTest, RejectedInputNamesTheInputWhatWasTypedAndThePermittedRange) {
+    const struct {
+        const char* control;
+        const char* text;
+        const char* status;
+    } cases[] = {
+        {"ShaftDiameterEdit", "0", "Shaft Diameter d: 0 mm is outside 10 … 500 mm"},
+        {"ShaftDiameterEdit", "600,5", "Shaft Diameter d: 600,5 mm is outside 10 … 500 mm"},
+        {"ShaftDiameterEdit", "1,000.5", "Shaft Diameter d: \"1,000.5\" is not a number"},
+        {"ShaftDiameterEdit", "", "Shaft Diameter d: a value is required"},
+        // The speed in rad/s is ω, not n.
+        {"RevolutionsEdit", "20000", "Revolutions ω: 20000 rad/s is outside 0 … 10000 rad/s"},
+        // No range record: any number passes, so only text is rejected.
+        {"ExtLoadEdit", "ten", "External Load Fmax: \"ten\" is not a number"},
+    };
+    ShowActive();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " = '" + c.text + "'");
+        TypeValidInputs();
+        Edit(c.control)->setText(QString::fromUtf8(c.text));
+        form->ComputeButton->click();
+        EXPECT_EQ(Status().toStdString(), c.status);
+        EXPECT_TRUE(IsMarked(Edit(c.control)));
+        // Nothing was computed: no verdict either way.
+        EXPECT_EQ(form->ResultIndicator->PictureIndex(), 0);
+        EXPECT_TRUE(form->ReportFileName().empty());
+    }
+    // The next calculation that gets past its inputs clears the line.
+    TypeValidInputs();
+    ModalCloser closer; // the fixture has no charts: the calculation stops there with a message
+    form->ComputeButton->click();
+    EXPECT_FALSE(Status().contains("Shaft Diameter")) << Status().toStdString();
+}
+
+TEST_F(WindowTest, EveryEmptyMandatoryInputIsMarkedAndTheFirstKeepsTheFocus) {
+    ShowActive();
+    TypeValidInputs();
+    for (const char* name : {"BearingLengthEdit", "InputPressureEdit", "ExpectedOutputTemperatureEdit"})
+        Edit(name)->clear();
+    form->ComputeButton->click();
+    for (const char* name : {"BearingLengthEdit", "InputPressureEdit", "ExpectedOutputTemperatureEdit"})
+        EXPECT_TRUE(IsMarked(Edit(name))) << name;
+    for (const char* name : {"ShaftDiameterEdit", "ExtLoadEdit", "InputTemperatureEdit"})
+        EXPECT_FALSE(IsMarked(Edit(name))) << name;
+    EXPECT_EQ(QApplication::focusWidget(), Edit("BearingLengthEdit"));
+    EXPECT_EQ(Status().toStdString(), "Bearing Length l: a value is required; further empty inputs: 2");
+    EXPECT_EQ(form->ResultIndicator->PictureIndex(), 0);
+
+    // Filled in, the marks go with the next calculation.
+    TypeValidInputs();
+    ModalCloser closer;
+    form->ComputeButton->click();
+    for (const char* name : {"BearingLengthEdit", "InputPressureEdit", "ExpectedOutputTemperatureEdit"})
+        EXPECT_FALSE(IsMarked(Edit(name))) << name;
+}
+
+TEST_F(WindowTest, ListsArePickListsOfTheDataDocument) {
+    for (QComboBox* combo : {form->ShaftRoughnessCombo, form->BearingRoughnessCombo, form->HoleImpositionPrecisionCombo,
+                             form->ShaftImpositionPrecisionCombo, form->LubricationMeanCombo, form->OilTypeCombo,
+                             SettingsForm->LanguageCombo})
+        EXPECT_FALSE(combo->isEditable()) << combo->objectName().toStdString();
+    // Typed keys choose among the items; they never make an unknown oil that empties the oil data.
+    ShowActive();
+    form->OilTypeCombo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form->OilTypeCombo, "Lig");
+    EXPECT_EQ(form->OilTypeCombo->currentText(), "Light");
+    EXPECT_EQ(form->ViscosityEdit->text(), "2e-5");
+}
+
+// ---------------------------------------------------------------------------
+// The report folder, checked when the settings are confirmed.
+
+TEST_F(WindowTest, SettingsOfferToCreateAMissingReportFolder) {
+    const struct {
+        QMessageBox::StandardButton answer;
+        bool created;
+        bool accepted;
+    } cases[] = {{QMessageBox::Yes, true, true}, {QMessageBox::No, false, true}, {QMessageBox::Cancel, false, false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string typed = "reports/new" + std::to_string(++n);
+        SCOPED_TRACE(typed);
+        QString question;
+        bool stillOpen = false, scheduled = false;
+        ModalCloser closer([&](QWidget* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                question = box->text();
+                box->button(c.answer)->click();
+                return true;
+            }
+            auto* settings = qobject_cast<TSettingsForm*>(dialog);
+            if (!settings) return false;
+            if (!question.isEmpty()) {
+                // Back after Cancel: the dialog is still open with what was typed.
+                stillOpen = settings->ReportFolder() == QString::fromStdString(typed);
+                settings->CancelButton->click();
+                return true;
+            }
+            if (scheduled) return true; // OK is on its way
+            scheduled = true;
+            settings->ReportDirEdit->setText(QString::fromStdString(typed));
+            // Clicked from the event loop: the question it raises is then closed like any other box.
+            QTimer::singleShot(0, settings->OkButton, &QPushButton::click);
+            return true;
+        });
+        form->SettingsActionExecute();
+        EXPECT_TRUE(question.contains(QString::fromStdString((fs::canonical(folder.Path()) / typed).string())))
+            << question.toStdString();
+        EXPECT_EQ(fs::is_directory(folder.Path() / typed), c.created);
+        EXPECT_EQ(Configuration->GetValue("ReportDir") == typed, c.accepted);
+        EXPECT_EQ(stillOpen, !c.accepted);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Design files.
+
+TEST_F(WindowTest, DesignSavedAndOpenedAgainGivesTheSameInputsAndTheCalculatorReadsIt) {
+    const struct {
+        const char* oil;
+        bool oilData; // the file carries the oil's data (an oil of one's own)
+    } cases[] = {{"Light", false}, {"Other", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.oil);
+        TypeValidInputs();
+        form->OilTypeCombo->setCurrentText(c.oil);
+        if (c.oilData) {
+            form->ViscosityEdit->setText("3,3e-5");
+            form->DensityEdit->setText("861");
+            form->OilTempEdit->setText("45");
+        }
+        form->BearingRoughnessCombo->setCurrentText("N5");
+        form->LubricationMeanCombo->setCurrentText("Groove");
+        const auto saved = form->DesignValues();
+        const QString path = QString::fromStdString((folder.Path() / (std::string(c.oil) + ".ini")).string());
+        ASSERT_TRUE(form->SaveDesign(path));
+        EXPECT_FALSE(form->HasUnsavedChanges());
+        EXPECT_EQ(form->windowTitle(), QString(c.oil) + ".ini[*] - Tarvisco");
+        EXPECT_EQ(form->RecentFiles().value(0), path);
+
+        const std::string text = ReadAll(path.toStdString());
+        EXPECT_NE(text.find("\n[input]\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nBearingRoughnessCombo=N5\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nLubricationMeanCombo=Groove\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\nOilTypeCombo="), c.oilData ? std::string::npos : text.find("\nOilTypeCombo=Light\n"))
+            << text;
+        EXPECT_EQ(text.find("\nViscosityEdit=3,3e-5\n") != std::string::npos, c.oilData) << text;
+        // What the window saves, the command-line calculator takes.
+        const auto values = cli::ReadInputFile(path.toStdString()).Texts();
+        EXPECT_EQ(values.at("ShaftDiameterEdit"), "60");
+
+        {
+            ModalCloser closer;
+            form->RestartActionExecute();
+            EXPECT_TRUE(closer.Boxes().empty()); // nothing unsaved: no question
+        }
+        EXPECT_TRUE(form->ShaftDiameterEdit->text().isEmpty());
+        {
+            ModalCloser closer;
+            ASSERT_TRUE(form->OpenDesign(path));
+            EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
+        }
+        EXPECT_EQ(form->DesignValues(), saved);
+        EXPECT_EQ(form->OilTypeCombo->currentText(), c.oil);
+        EXPECT_EQ(form->RevPerMinEdit->text().toStdString(), FormatGeneral(RadPerSecToRevPerMin(80)));
+        EXPECT_FALSE(form->HasUnsavedChanges());
+        EXPECT_EQ(form->DesignFile(), path);
+        form->RestartActionExecute();
+    }
+}
+
+TEST_F(WindowTest, OpeningReportsUnknownKeysAndValuesAndKeepsTheRest) {
+    folder.Write("odd.ini", "; by hand\n[input]\nShaftDiameterEdit = 70\nColour=blue\nHoleImpositionPrecisionCombo=Z9\n"
+                            "BearingLengthEdit=50\n[other]\nExtLoadEdit=5\n");
+    {
+        ModalCloser closer;
+        ASSERT_TRUE(form->OpenDesign("odd.ini"));
+        ASSERT_EQ(closer.Boxes().size(), 1u);
+        const QString text = closer.Boxes()[0].text;
+        EXPECT_TRUE(text.contains("4: Colour")) << text.toStdString();
+        EXPECT_TRUE(text.contains("HoleImpositionPrecisionCombo=Z9")) << text.toStdString();
+    }
+    EXPECT_EQ(form->ShaftDiameterEdit->text(), "70");
+    EXPECT_EQ(form->BearingLengthEdit->text(), "50");
+    EXPECT_TRUE(form->ExtLoadEdit->text().isEmpty()); // another section is no input
+    EXPECT_EQ(form->HoleImpositionPrecisionCombo->currentText(), "H7");
+
+    // A file that is not there, or has no inputs, opens nothing.
+    folder.Write("empty.ini", "[other]\n");
+    for (const char* name : {"missing.ini", "empty.ini"}) {
+        ModalCloser failed;
+        EXPECT_FALSE(form->OpenDesign(name)) << name;
+        ASSERT_EQ(failed.Boxes().size(), 1u);
+        EXPECT_TRUE(failed.Boxes()[0].text.contains(name)) << failed.Boxes()[0].text.toStdString();
+        EXPECT_EQ(form->ShaftDiameterEdit->text(), "70");
+    }
+}
+
+TEST_F(WindowTest, UnsavedChangesAreAskedAboutBeforeRestartAndQuit) {
+    ShowActive();
+    TypeValidInputs();
+    const QString path = QString::fromStdString((folder.Path() / "bearing.ini").string());
+    ASSERT_TRUE(form->SaveDesign(path));
+    Type(form->ExtLoadEdit, "12000");
+    EXPECT_TRUE(form->HasUnsavedChanges());
+    EXPECT_TRUE(form->isWindowModified());
+
+    // Cancel: nothing happens.
+    {
+        ModalCloser closer(nullptr, QMessageBox::Cancel);
+        form->RestartAction->trigger();
+        ASSERT_EQ(closer.Boxes().size(), 1u);
+        EXPECT_EQ(closer.Boxes()[0].kind, "question");
+        EXPECT_TRUE(closer.Boxes()[0].text.contains("bearing.ini")) << closer.Boxes()[0].text.toStdString();
+    }
+    EXPECT_EQ(form->ExtLoadEdit->text(), "12000");
+    {
+        ModalCloser closer(nullptr, QMessageBox::Cancel);
+        form->close();
+    }
+    EXPECT_TRUE(form->isVisible());
+
+    // Save: the file gets the change, then the window closes.
+    {
+        ModalCloser closer(nullptr, QMessageBox::Save);
+        form->QuitAction->trigger();
+        EXPECT_EQ(closer.Boxes().size(), 1u);
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_NE(ReadAll(path.toStdString()).find("\nExtLoadEdit=12000\n"), std::string::npos);
+
+    // Discard: Restart empties the inputs; the file keeps what was saved.
+    form->show();
+    Type(form->ExtLoadEdit, "13000");
+    {
+        ModalCloser closer(nullptr, QMessageBox::Discard);
+        form->RestartAction->trigger();
+        EXPECT_EQ(closer.Boxes().size(), 1u);
+    }
+    EXPECT_TRUE(form->ExtLoadEdit->text().isEmpty());
+    EXPECT_FALSE(form->HasUnsavedChanges());
+    EXPECT_NE(ReadAll(path.toStdString()).find("\nExtLoadEdit=12000\n"), std::string::npos);
+}
+
+TEST_F(WindowTest, TheInputsOfTheLastUseComeBackAtTheNextStart) {
+    ShowActive();
+    TypeValidInputs();
+    form->OilTypeCombo->setCurrentText("Light");
+    form->close();
+    ASSERT_TRUE(QFileInfo(TMainForm::LastInputsFile()).isFile());
+
+    DestroyWindows();
+    CreateWindows();
+    form = MainForm;
+    EXPECT_EQ(form->ShaftDiameterEdit->text(), "60");
+    EXPECT_EQ(form->ExpectedOutputTemperatureEdit->text(), "62");
+    EXPECT_EQ(form->OilTypeCombo->currentText(), "Light");
+    EXPECT_EQ(form->ViscosityEdit->text(), "2e-5");
+    EXPECT_FALSE(form->HasUnsavedChanges());
+    EXPECT_TRUE(form->DesignFile().isEmpty());
+}
+
+TEST(CzechReportDateTest, CzechReportDateHasCzechMonthNames) {
+    ScopedFolder folder;
+    WriteFixtureData(folder, "czech");
+    StartServices();
+    const RegionalFormats saved = Regional();
+    SetRegionalFormatsFromSystem();
+    std::tm moment{};
+    moment.tm_year = 2026 - 1900;
+    moment.tm_mon = 11;
+    moment.tm_mday = 14;
+    moment.tm_hour = 13;
+    moment.tm_min = 28;
+    moment.tm_sec = 36;
+    EXPECT_EQ(FormatRegionalDateTime(moment), "14. prosince 2026 13:28:36");
+    SetRegionalFormats(saved);
+    StopServices();
+}
+
+TEST(LanguageTest, AnUnknownLanguageFallsBackToEnglish) {
+    for (const char* language : {"klingon", "English"}) {
+        SCOPED_TRACE(language);
+        ScopedFolder folder;
+        WriteFixtureData(folder, language);
+        StartServices();
+        // The dictionary itself falls back already; the setting follows it.
+        EXPECT_EQ(TranslateUI("ERR:REPORT_NOT_READY"), "No report yet");
+        UseKnownLanguage("Tarvisco.lnx");
+        EXPECT_EQ(Translator->GetLanguage(), "english");
+        EXPECT_EQ(TranslateUI("ERR:REPORT_NOT_READY"), "No report yet");
+        StopServices();
+    }
+    // A known one stays.
+    ScopedFolder folder;
+    WriteFixtureData(folder, "czech");
+    StartServices();
+    UseKnownLanguage("Tarvisco.lnx");
+    EXPECT_EQ(Translator->GetLanguage(), "czech");
+    StopServices();
+}
+
+// ---------------------------------------------------------------------------
+// With the shipped installation, where the calculation runs to its end.
+
+class ShippedWindowTest : public WindowTest {
+protected:
+    void Prepare() override {
+        ASSERT_TRUE(CopyShippedInstallation(folder)) << "the shipped charts or example are missing";
+    }
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(LoadEmpiricalGraphs(nullptr)) << "the shipped charts do not load";
+        Configuration->SetValue(AlsoWritePdfSetting, "0");
+        fs::create_directories(folder.Path() / Configuration->GetValue("ReportDir"));
+    }
+    void TypeExample() {
+        QSettings example("example.ini", QSettings::IniFormat);
+        example.beginGroup("input");
+        for (const QString& key : example.childKeys())
+            Edit(key.toUtf8().constData())->setText(example.value(key).toString());
+    }
+};
+
+TEST_F(ShippedWindowTest, ASpeedTypedThenComputedWithoutLeavingTheEditIsTheSpeedComputed) {
+    ShowActive();
+    TypeExample();
+    ModalCloser closer;
+    form->ComputeButton->click();
+    const QString at80 = form->LossPowerText->text();
+
+    // Typed into the 1/min edit and the calculator clicked at once: the focus never leaves the edit.
+    Type(form->RevPerMinEdit, "3000");
+    QTest::mouseClick(form->ComputeButton, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), form->RevPerMinEdit);
+    const std::string omega = FormatGeneral(RevPerMinToRadPerSec(3000));
+    EXPECT_EQ(form->RevolutionsEdit->text().toStdString(), omega);
+    const QString typedThenClicked = form->LossPowerText->text();
+    EXPECT_NE(typedThenClicked, at80);
+    EXPECT_FALSE(form->ResultsStale());
+
+    // The same as typing ω itself.
+    Type(form->RevolutionsEdit, QString::fromStdString(omega));
+    QTest::mouseClick(form->ComputeButton, Qt::LeftButton);
+    EXPECT_EQ(form->LossPowerText->text(), typedThenClicked);
+
+    // A speed typed wrong is not silently replaced by the old one: nothing is computed.
+    Type(form->RevPerMinEdit, "fast");
+    QTest::mouseClick(form->ComputeButton, Qt::LeftButton);
+    EXPECT_TRUE(form->ResultsStale());
+    // Named as its label names it (n, in the dictionary's words), with what was typed.
+    EXPECT_TRUE(Status().endsWith(" n: \"fast\" is not a number")) << Status().toStdString();
+    EXPECT_TRUE(form->EditLabel(form->RevPerMinEdit)->text().startsWith(Status().section(':', 0, 0)))
+        << Status().toStdString();
+    EXPECT_TRUE(form->RevPerMinEdit->palette().color(QPalette::Base) == Marked);
+    EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
+}
+
+TEST_F(ShippedWindowTest, AnEditAfterComputeMarksTheResultsStaleAndReportKeepsTheirReport) {
+    ShowActive();
+    UrlCatcher catcher;
+    TypeExample();
+    ModalCloser closer;
+    form->ComputeButton->click();
+    ASSERT_EQ(form->ResultIndicator->PictureIndex(), 1);
+    const QString report = form->ReportPath();
+    ASSERT_TRUE(QFileInfo(report).isFile());
+    EXPECT_FALSE(form->ResultsStale());
+
+    Type(form->ExtLoadEdit, "20000");
+    EXPECT_TRUE(form->ResultsStale());
+    EXPECT_EQ(form->ResultIndicator->PictureIndex(), 0);
+    EXPECT_EQ(Status(), "Inputs changed: press Compute");
+    const QColor grey = form->LossPowerText->palette().color(QPalette::WindowText);
+    EXPECT_NE(grey, QPalette().color(QPalette::WindowText));
+    EXPECT_EQ(form->LossPowerLabel->palette().color(QPalette::WindowText), grey);
+    // The results shown are still those of the old inputs, and so is their report.
+    form->ReportButton->click();
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened[0].toLocalFile(), report);
+
+    // A list chosen by the user counts as well, once the results are fresh again.
+    form->ComputeButton->click();
+    EXPECT_FALSE(form->ResultsStale());
+    EXPECT_TRUE(Status().isEmpty()) << Status().toStdString();
+    EXPECT_EQ(form->LossPowerText->palette().color(QPalette::WindowText), QPalette().color(QPalette::WindowText));
+    EXPECT_NE(form->ReportPath(), QString());
+    form->ShaftRoughnessCombo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->ShaftRoughnessCombo, Qt::Key_Down);
+    EXPECT_TRUE(form->ResultsStale());
+    EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
+}
+
+TEST_F(ShippedWindowTest, AMissingReportFolderStillShowsTheResultsAndSaysWhyThereIsNoReport) {
+    Configuration->SetValue("ReportDir", "no-such-folder");
+    TypeExample();
+    UrlCatcher catcher;
+    {
+        ModalCloser closer;
+        form->ComputeButton->click();
+        EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
+    }
+    EXPECT_EQ(form->ResultIndicator->PictureIndex(), 1);
+    for (const std::string& name : ResultTextNames())
+        EXPECT_NE(form->findChild<QLabel*>(QString::fromStdString(name))->text(), "Unknown") << name;
+    EXPECT_TRUE(Status().startsWith(UiText(errors::ReportFailed) + ": ")) << Status().toStdString();
+    EXPECT_TRUE(Status().contains("no-such-folder")) << Status().toStdString();
+    EXPECT_TRUE(form->ReportPath().isEmpty());
+
+    ModalCloser closer;
+    form->ReportButton->click();
+    ASSERT_EQ(closer.Boxes().size(), 1u);
+    EXPECT_EQ(closer.Boxes()[0].text, Status());
+    EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
+TEST_F(ShippedWindowTest, ReportOfResultsGoneSaysSoAndOffersToComputeAgain) {
+    TypeExample();
+    UrlCatcher catcher;
+    {
+        ModalCloser closer;
+        form->ComputeButton->click();
+    }
+    const QString first = form->ReportPath();
+    ASSERT_TRUE(QFile::remove(first));
+    {
+        ModalCloser closer(nullptr, QMessageBox::No);
+        form->ReportButton->click();
+        ASSERT_EQ(closer.Boxes().size(), 1u);
+        EXPECT_EQ(closer.Boxes()[0].kind, "question");
+        EXPECT_TRUE(closer.Boxes()[0].text.contains(QDir::toNativeSeparators(first)))
+            << closer.Boxes()[0].text.toStdString();
+    }
+    EXPECT_TRUE(catcher.opened.isEmpty());
+    {
+        ModalCloser closer(nullptr, QMessageBox::Yes);
+        form->ReportButton->click();
+    }
+    EXPECT_TRUE(QFileInfo(form->ReportPath()).isFile());
+}
+
+TEST_F(ShippedWindowTest, SettingsListLanguagesByTheirOwnNamesAndSayWhenTheyApply) {
+    QStringList names;
+    for (int i = 0; i < SettingsForm->LanguageCombo->count(); ++i) names << SettingsForm->LanguageCombo->itemText(i);
+    EXPECT_EQ(names, (QStringList{"English", QString::fromUtf8("Čeština")}));
+    EXPECT_EQ(SettingsForm->LanguageNote->text(), "The language applies from the next start.");
+    // The setting keeps the dictionary's name of the language.
+    SettingsForm->LanguageCombo->setCurrentIndex(1);
+    EXPECT_EQ(SettingsForm->Language(), "czech");
+}
+
+TEST_F(ShippedWindowTest, DeletingOldReportsKeepsTheReportOfTheResultsShown) {
+    TypeExample();
+    {
+        ModalCloser closer;
+        form->ComputeButton->click();
+    }
+    const fs::path shown = form->ReportPath().toStdString();
+    ASSERT_TRUE(fs::is_regular_file(shown));
+    const fs::path older = shown.parent_path() / "report-20200101-000000.ps";
+    std::ofstream(older) << "%!PS\n";
+
+    bool scheduled = false;
+    ModalCloser closer(
+        [&](QWidget* dialog) {
+            auto* settings = qobject_cast<TSettingsForm*>(dialog);
+            if (!settings) return false; // the boxes: Yes to the question, OK to the rest
+            if (!scheduled) {
+                // Clicked from the event loop, so that its boxes are answered like any other.
+                scheduled = true;
+                QTimer::singleShot(0, settings->DelReportsButton, &QPushButton::click);
+            } else if (!fs::exists(older)) {
+                settings->CancelButton->click();
+            }
+            return true;
+        },
+        QMessageBox::Yes);
+    form->SettingsActionExecute();
+    EXPECT_FALSE(fs::exists(older));
+    EXPECT_TRUE(fs::is_regular_file(shown));
+    QStringList boxes;
+    for (const auto& seen : closer.Boxes())
+        if (seen.kind != "dialog") boxes << seen.text;
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
+    const QString folderName = QDir::toNativeSeparators(QString::fromStdString(shown.parent_path().string()));
+    EXPECT_TRUE(boxes[0].contains(folderName)) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith("Reports to delete: 1")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].startsWith("Reports deleted: 1 / 1")) << boxes[1].toStdString();
+}
+
+} // namespace
+} // namespace tarvisco::test
+
+#include "WindowTest.moc"
