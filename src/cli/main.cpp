@@ -23,6 +23,7 @@
 #include "Pdf.h"
 #include "TarviscoVersion.h"
 #include "OperatingPoint.h"
+#include "PlotsOption.h"
 #include "Translation.h"
 
 namespace fs = std::filesystem;
@@ -337,6 +338,8 @@ int main(int argc, char** argv) {
                  "peak, attitude, stiffness and damping with x along the load and y ahead of it in the direction of "
                  "rotation, stability threshold), beside the chart's lambda")
         ->needs("--json");
+    std::string plots;
+    cli::AddPlotsOption(app, plots);
     app.add_option("INPUT", input, "INI file with an [input] section keyed by the window's input names")->required();
     app.footer("JSON quantities: d, l, D_m, d_m in mm; EI, ES, ei, es, R_zH, R_zL, h_min in µm; all others in SI "
                "units (omega rad/s, n 1/min, temperatures °C).\n"
@@ -382,6 +385,11 @@ int main(int argc, char** argv) {
             outcome.message = "--pdf: Ghostscript (gs) was not found on PATH";
         }
     }
+
+    if (!plots.empty() && !outcome.message && outcome.result.completed)
+        if (auto error = cli::WritePlots(fs::absolute(plots, ec), inputPath, session.opened->context,
+                                         outcome.operating ? &*outcome.operating : nullptr))
+            outcome.message = *error;
 
     if (json) {
         PrintJson(outcome, session, film);
