@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "AboutForm.h"
+#include "AnalysisForm.h"
 #include "Common.h"
 #include "Connect.h"
 #include "Forms.h"
@@ -105,7 +106,7 @@ TMainForm::TMainForm(QWidget* parent)
       DisplayImageList(Resources("display", {"bearing", "load", "diameter", "length", "speed", "fit", "shaft-roughness",
                                              "bearing-roughness", "temperature", "oil"})),
       ResultImageList(Resources("result", {"neutral", "smiling", "sad"})),
-      ToolBarImageList(Resources("toolbar", {"quit", "restart", "info", "settings"})) {
+      ToolBarImageList(Resources("toolbar", {"quit", "restart", "info", "settings", "analysis"})) {
     setObjectName("MainForm");
     CreateToolBar();
     CreateClientArea();
@@ -151,6 +152,8 @@ void TMainForm::CreateToolBar() {
     InfoAction = makeAction("InfoAction", 2);
     ToolBar->addSeparator();
     SettingsAction = makeAction("SettingsAction", 3);
+    AnalysisAction = makeAction("AnalysisAction", 4);
+    AnalysisAction->setShortcut(QKeySequence(Qt::Key_F6));
     auto toolButton = [this](QAction* action, const char* name) {
         auto* button = qobject_cast<QToolButton*>(ToolBar->widgetForAction(action));
         button->setObjectName(name);
@@ -161,6 +164,8 @@ void TMainForm::CreateToolBar() {
     RestartButton = toolButton(RestartAction, "RestartButton");
     InfoButton = toolButton(InfoAction, "InfoButton");
     SettingsButton = toolButton(SettingsAction, "SettingsButton");
+    AnalysisButton = toolButton(AnalysisAction, "AnalysisButton");
+    AnalysisForm = new TAnalysisForm(this, this);
 }
 
 void TMainForm::CreateClientArea() {
@@ -460,6 +465,8 @@ void TMainForm::ConnectSignals() {
     ConnectOrThrow(InfoAction, &QAction::triggered, this, &TMainForm::InfoActionTriggered, "InfoActionTriggered");
     ConnectOrThrow(SettingsAction, &QAction::triggered, this, &TMainForm::SettingsActionTriggered,
                    "SettingsActionTriggered");
+    ConnectOrThrow(AnalysisAction, &QAction::triggered, AnalysisForm, &TAnalysisForm::ShowAnalysis, "ShowAnalysis");
+    ConnectOrThrow(this, &TMainForm::Computed, AnalysisForm, &TAnalysisForm::FollowCalculation, "FollowCalculation");
     ConnectOrThrow(ComputeButton, &QToolButton::clicked, this, &TMainForm::ComputeButtonClicked,
                    "ComputeButtonClicked");
     ConnectOrThrow(ReportButton, &QToolButton::clicked, this, &TMainForm::ReportButtonClicked, "ReportButtonClicked");
@@ -546,6 +553,7 @@ void TMainForm::TranslateCaptions() {
     SetButtonHint(RestartButton, UiText("HINT:RESTART_BUTTON"));
     SetButtonHint(InfoButton, UiText("HINT:INFO_BUTTON"));
     SetButtonHint(SettingsButton, UiText("HINT:SETTINGS_BUTTON"));
+    SetButtonHint(AnalysisButton, UiText("HINT:ANALYSIS_BUTTON"));
     SetButtonHint(ComputeButton, UiText("HINT:COMPUTE_BUTTON"));
     SetButtonHint(ReportButton, UiText("HINT:REPORT_BUTTON"));
     OperatingTemperatureButton->setText(UiText("Find operating temperature"));
@@ -646,6 +654,7 @@ void TMainForm::ConvertSpeed(QLineEdit* from, QLineEdit* to) {
 void TMainForm::ComputeButtonClick() { ShowComputeResult(Compute(*this, *this)); }
 
 void TMainForm::ShowComputeResult(const ComputeResult& result) {
+    emit Computed(result);
     if (!result.reportPath.empty()) WriteReportPdf(result.reportPath);
     // A chart without usable curves ends with the result false; any other error
     // ends without a result, and the face stays neutral.

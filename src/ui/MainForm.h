@@ -58,6 +58,10 @@ public:
     QToolBar* ToolBar;
     QToolButton *QuitButton, *RestartButton, *InfoButton, *SettingsButton;
     QAction *QuitAction, *RestartAction, *InfoAction, *SettingsAction;
+    // The analysis window, following each calculation.
+    QToolButton* AnalysisButton;
+    QAction* AnalysisAction;
+    class TAnalysisForm* AnalysisForm;
     QWidget* DisplayPanel;
     TImage* DisplayImage;
     QLabel* TaskNameText;
@@ -85,6 +89,10 @@ public:
     TImage* ResultIndicator;
 
     TPictureList DisplayImageList, ResultImageList, ToolBarImageList;
+
+signals:
+    // After each calculation, with what it gave.
+    void Computed(const tarvisco::ComputeResult& result);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
