@@ -1,6 +1,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <map>
@@ -27,19 +28,29 @@ QImage Highlighted(const TEmpiricalGraph& graph, const std::string& curve) {
     const int w = graph.Width(), h = graph.Height();
     QImage image(w, h, QImage::Format_RGB32);
     std::optional<TPixelColor> colour;
+    std::vector<TPixelColor> others;
     for (std::int32_t i = 0; i < graph.ComponentCount(); ++i)
-        if (const TEmpiricalGraphComponent* c = graph.Component(i); c && c->Name == curve) colour = c->Color;
+        if (const TEmpiricalGraphComponent* c = graph.Component(i)) {
+            if (c->Name == curve)
+                colour = c->Color;
+            else
+                others.push_back(c->Color);
+        }
     std::vector<bool> on(static_cast<size_t>(w) * h, false);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const TPixelColor px = graph.Pixel(x, y);
-            if (colour && px == *colour) on[static_cast<size_t>(y) * w + x] = true;
             const QRgb rgb = ToRgb(px);
-            // a third of the colour left: the other curves and the grid stay legible behind the reading
-            line[x] = colour ? qRgb(255 - (255 - qRed(rgb)) * 2 / 5, 255 - (255 - qGreen(rgb)) * 2 / 5,
-                                    255 - (255 - qBlue(rgb)) * 2 / 5)
-                             : rgb;
+            line[x] = rgb;
+            if (!colour) continue;
+            if (px == *colour) {
+                on[static_cast<size_t>(y) * w + x] = true;
+            } else if (std::find(others.begin(), others.end(), px) != others.end()) {
+                // the other curves stay, pale, behind the one read; grid and texts are untouched
+                line[x] = qRgb(255 - (255 - qRed(rgb)) * 2 / 5, 255 - (255 - qGreen(rgb)) * 2 / 5,
+                               255 - (255 - qBlue(rgb)) * 2 / 5);
+            }
         }
     }
     if (colour) {
@@ -115,11 +126,11 @@ QImage ChartImage(const TEmpiricalGraph& graph, const ChartMark& mark, const Tex
                         .arg(Number(mark.lambda, 3, separator), quantity, Number(mark.value, valueDecimals, separator),
                              QString::fromStdString(mark.curve));
     if (!mark.used) label += QStringLiteral("  ") + text("not used by this lubrication mean");
-    p.setFont(plot::Font(18, true, false));
+    p.setFont(plot::Font(22, true, false));
     const bool toLeft = at.x() > image.width() * 0.55;
     const bool below = at.y() < image.height() * 0.25;
-    const QRectF box = toLeft ? QRectF(at.x() - 16 - 900, at.y() + (below ? 14 : -44), 900, 30)
-                              : QRectF(at.x() + 16, at.y() + (below ? 14 : -44), 900, 30);
+    const QRectF box = toLeft ? QRectF(at.x() - 16 - 900, at.y() + (below ? 16 : -50), 900, 34)
+                              : QRectF(at.x() + 16, at.y() + (below ? 16 : -50), 900, 34);
     plot::HaloText(p, box, (toLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, label, ink);
     return image;
 }

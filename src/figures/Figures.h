@@ -22,6 +22,7 @@ struct Figure {
     QString name; // file stem and object name: "chart-lambda-so", "speed-study", ...
     QSize size;   // natural size in pixels
     std::function<void(QPainter&, const QRectF&)> draw;
+    bool relayout = false; // lays itself out anew at any size (a plot); else it is scaled (a picture)
 };
 
 // Stem of a chart's picture ("chart-lambda-so", ...).

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "ColourMap.h"
@@ -16,22 +17,56 @@ void NotSolved(QPainter& p, const QRectF& area, const QString& why) {
     p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, why);
 }
 
+// Where a value lies between two grid points of a rising grid: the lower index and the fraction.
+std::pair<size_t, double> Bracket(const std::vector<double>& grid, double v) {
+    if (grid.size() < 2 || v <= grid.front()) return {0, 0};
+    if (v >= grid.back()) return {grid.size() - 2, 1};
+    const size_t k = static_cast<size_t>(std::upper_bound(grid.begin(), grid.end(), v) - grid.begin()) - 1;
+    return {k, (v - grid[k]) / (grid[k + 1] - grid[k])};
+}
+
+// The pressure at an angle (degrees) and at row r of rows across the width, top row at the
+// positive rim; bilinear between the solver's grid points, which need not be evenly spaced.
+// The angle wraps round: past the last grid angle the field runs back into the first.
+double FieldAt(const FilmView& film, double theta, int r, int rows) {
+    const std::vector<double>& t = film.theta_deg;
+    const std::vector<double>& z = film.z_mm;
+    const size_t nz = z.size();
+    const double zAt = z.back() - (r + 0.5) / rows * (z.back() - z.front());
+    const std::pair<size_t, double> zb = Bracket(z, zAt);
+    const size_t j = zb.first;
+    const double fz = zb.second;
+    const auto at = [&](size_t i) {
+        const double a = film.field_MPa[i * nz + j], b = film.field_MPa[i * nz + std::min(j + 1, nz - 1)];
+        return a + fz * (b - a);
+    };
+    size_t i0, i1;
+    double ft;
+    if (theta >= t.front() && theta <= t.back()) {
+        const auto [i, f] = Bracket(t, theta);
+        i0 = i, i1 = std::min(i + 1, t.size() - 1), ft = f;
+    } else {
+        // between the last angle and the first one a turn later
+        const double span = t.front() + 360 - t.back();
+        const double past = theta > t.back() ? theta - t.back() : theta + 360 - t.back();
+        i0 = t.size() - 1, i1 = 0, ft = span > 0 ? past / span : 0;
+    }
+    return at(i0) + ft * (at(i1) - at(i0));
+}
+
 } // namespace
 
 Figure FilmMapFigure(const FilmView& film, const TextOf& text, char sep) {
-    Figure f{QStringLiteral("film-pressure-field"), QSize(960, 440), {}};
+    Figure f{QStringLiteral("film-pressure-field"), QSize(960, 440), {}, true};
     if (!film.solved) {
         const QString why = text("The film could not be solved at this operating point");
         f.draw = [why](QPainter& p, const QRectF& area) { NotSolved(p, area, why); };
         return f;
     }
-    const size_t nt = film.theta_deg.size(), nz = film.z_mm.size();
     double high = 0;
     for (double v : film.field_MPa) high = std::max(high, v);
     const QImage field = plot::FieldImage(
-        static_cast<int>(nt), static_cast<int>(nz),
-        [&](int c, int r) { return film.field_MPa[static_cast<size_t>(c) * nz + (nz - 1 - static_cast<size_t>(r))]; },
-        0, high);
+        720, 180, [&](int c, int r) { return FieldAt(film, (c + 0.5) / 2, r, 180); }, 0, high);
     plot::XYPlot plot;
     plot.title = text("Pressure in the film over the unwrapped bearing");
     plot.x = {text("angle from the widest gap in the direction of rotation") + QStringLiteral(" [°]"), false, 0.0,
@@ -75,7 +110,7 @@ Figure FilmMapFigure(const FilmView& film, const TextOf& text, char sep) {
 }
 
 Figure FilmMidplaneFigure(const FilmView& film, const TextOf& text, char sep) {
-    Figure f{QStringLiteral("film-midplane-pressure"), QSize(960, 400), {}};
+    Figure f{QStringLiteral("film-midplane-pressure"), QSize(960, 400), {}, true};
     if (!film.solved) {
         const QString why = text("The film could not be solved at this operating point");
         f.draw = [why](QPainter& p, const QRectF& area) { NotSolved(p, area, why); };

@@ -7,7 +7,7 @@ namespace tarvisco::figures {
 
 Figure StudyFigure(const Study& study, const TextOf& text, char sep) {
     const bool speed = study.over == Study::Over::Speed;
-    Figure f{speed ? QStringLiteral("speed-study") : QStringLiteral("load-study"), QSize(960, 640), {}};
+    Figure f{speed ? QStringLiteral("speed-study") : QStringLiteral("load-study"), QSize(960, 640), {}, true};
     const QString xTitle =
         speed ? text("Speed") + QStringLiteral(" n [1/min]") : text("External Load") + QStringLiteral(" F [N]");
     const QString xSymbol = speed ? QStringLiteral("n") : QStringLiteral("F");

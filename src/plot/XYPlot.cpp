@@ -77,7 +77,10 @@ PlotLayout XYPlot::Arrange(const QRectF& area) const {
         ex.Add(m.at.x(), x.logarithmic);
         ey.Add(m.at.y(), y.logarithmic);
     }
-    const Range rx = AxisRange(x, ex), ry = AxisRange(y, ey);
+    const Range rx = AxisRange(x, ex);
+    Range ry = AxisRange(y, ey);
+    // room above the highest curve or line for its label
+    if (!y.high && !y.logarithmic && !ey.Empty() && ry.high - ey.high < 0.04 * (ry.high - ry.low)) ry.high += ry.step;
     PlotLayout l;
     const double unit = fontSize;
     const double left = area.left() + 5.5 * unit, right = area.right() - 1.5 * unit;
@@ -151,16 +154,22 @@ void XYPlot::Draw(QPainter& p, const QRectF& area) const {
         } else {
             const double px = l.x.Map(lv.value);
             p.drawLine(QPointF(px, f.top()), QPointF(px, f.bottom()));
+            // the label on the side of the line with room for it
+            const bool leftOfLine = px > f.center().x();
             if (!lv.label.isEmpty())
-                HaloText(p, QRectF(px + 4, f.top() + 4, 260, fontSize + 4), Qt::AlignLeft | Qt::AlignTop, lv.label,
-                         lv.colour.darker(130));
+                HaloText(p,
+                         leftOfLine ? QRectF(px - 404, f.top() + 4, 400, fontSize + 4)
+                                    : QRectF(px + 4, f.top() + 4, 400, fontSize + 4),
+                         (leftOfLine ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, lv.label, lv.colour.darker(130));
         }
     }
     // labels of horizontal lines stacked apart at the left end, above their lines
     std::sort(rightLabels.begin(), rightLabels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     {
         std::vector<double> at;
-        for (const auto& [py, lv] : rightLabels) at.push_back(py - fontSize);
+        // above its line, or below it where the frame ends above
+        for (const auto& [py, lv] : rightLabels)
+            at.push_back(py - fontSize < f.top() + 2 ? py + fontSize : py - fontSize);
         const std::vector<double> placed = SpreadApart(at, fontSize + 5);
         for (size_t k = 0; k < rightLabels.size(); ++k)
             HaloText(p, QRectF(f.left() + 6, placed[k] - fontSize / 2.0 - 2, f.width() / 2, fontSize + 4),
@@ -201,8 +210,25 @@ void XYPlot::Draw(QPainter& p, const QRectF& area) const {
         if (!m.label.isEmpty()) {
             // beside the point, on the side with room
             const bool leftSide = at.x() > f.center().x();
-            const QRectF box = leftSide ? QRectF(at.x() - 310, at.y() - fontSize - 12, 300, fontSize + 4)
-                                        : QRectF(at.x() + 10, at.y() - fontSize - 12, 300, fontSize + 4);
+            // above the point unless the curves run up through where the label would stand
+            const double probe = at.x() + (leftSide ? -120 : 120);
+            bool curveAbove = false;
+            double nearest = 1e300;
+            for (const Series& s : series)
+                for (const QPointF& q : s.points) {
+                    if (!std::isfinite(q.x()) || !std::isfinite(q.y())) continue;
+                    const double px = l.x.Map(q.x());
+                    if (std::abs(px - probe) < nearest) {
+                        nearest = std::abs(px - probe);
+                        curveAbove = l.y.Map(q.y()) < at.y();
+                    }
+                }
+            double top = curveAbove ? at.y() + 10 : at.y() - fontSize - 12;
+            // never cut by the frame: to the other side when it would stick out
+            if (top + fontSize + 4 > f.bottom() - 2) top = at.y() - fontSize - 12;
+            if (top < f.top() + 2) top = at.y() + 10;
+            const QRectF box =
+                leftSide ? QRectF(at.x() - 310, top, 300, fontSize + 4) : QRectF(at.x() + 10, top, 300, fontSize + 4);
             HaloText(p, box, (leftSide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, m.label, m.colour);
         }
     }
@@ -211,7 +237,8 @@ void XYPlot::Draw(QPainter& p, const QRectF& area) const {
     std::vector<LegendEntry> entries;
     for (const Series& s : series)
         if (!s.name.isEmpty()) entries.push_back({s.name, s.colour, s.style});
-    if (!entries.empty()) {
+    // one curve is named by the title already
+    if (entries.size() > 1) {
         LegendStyle st;
         st.entryFont = Font(fontSize - 1, false, false);
         st.lineSwatch = true;

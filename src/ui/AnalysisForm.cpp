@@ -170,6 +170,7 @@ QWidget* TAnalysisForm::CreateOperatingPointTab() {
     OperatingPointTable->setObjectName("OperatingPointTable");
     OperatingPointTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     OperatingPointTable->verticalHeader()->hide();
+    OperatingPointTable->verticalHeader()->setDefaultSectionSize(OperatingPointTable->fontMetrics().height() + 8);
     OperatingPointTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     OperatingPointTable->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(OperatingPointTable);
@@ -211,6 +212,7 @@ QWidget* TAnalysisForm::CreateFilmTab() {
     FilmCoefficientsTable->setObjectName("FilmCoefficientsTable");
     FilmCoefficientsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FilmCoefficientsTable->verticalHeader()->hide();
+    FilmCoefficientsTable->verticalHeader()->setDefaultSectionSize(FilmCoefficientsTable->fontMetrics().height() + 6);
     FilmCoefficientsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     sideLayout->addWidget(FilmCoefficientsTable, 1);
     StabilityText = new QLabel(side);
@@ -221,6 +223,8 @@ QWidget* TAnalysisForm::CreateFilmTab() {
     lower->setStretchFactor(0, 3);
     lower->setStretchFactor(1, 2);
     split->addWidget(lower);
+    split->setSizes({500, 400});
+    lower->setSizes({600, 400});
     layout->addWidget(split, 1);
     return tab;
 }
@@ -261,10 +265,17 @@ void TAnalysisForm::TranslateCaptions() {
 
 void TAnalysisForm::FollowCalculation(const ComputeResult& result) {
     std::optional<BearingInputs> inputs;
-    // Read again only what the calculation read without complaint, so no edit is marked twice.
-    if (source_ && result.stop != StopKind::InputRejected && result.stop != StopKind::RangeMalformed) {
-        const ReadOutcome read = ReadInputs(*source_, CurrentInstallation());
-        if (read.stop == StopKind::None) inputs = read.inputs;
+    // Read again only what the calculation read without complaint (it has quantities then), so no
+    // edit is marked and no error shown twice.
+    const bool readFine =
+        result.stop != StopKind::InputRejected && result.stop != StopKind::RangeMalformed && !result.quantities.empty();
+    if (source_ && readFine) {
+        try {
+            const ReadOutcome read = ReadInputs(*source_, CurrentInstallation());
+            if (read.stop == StopKind::None) inputs = read.inputs;
+        } catch (const std::exception&) {
+            // the calculation has said what was wrong; the analysis only stays empty
+        }
     }
     Follow(result, inputs);
 }

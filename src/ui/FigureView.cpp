@@ -29,8 +29,10 @@ protected:
         p.fillRect(rect(), Qt::white);
         const figures::Figure& f = view_->figure_;
         if (!f.draw || f.size.isEmpty()) return;
-        const double z = view_->EffectiveZoom();
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        // a plot fitted to the view is laid out at the view's size, so its texts keep their size
+        if (view_->zoom_ == 0 && f.relayout) return f.draw(p, QRectF(rect()));
+        const double z = view_->EffectiveZoom();
         p.scale(z, z);
         f.draw(p, QRectF(QPointF(0, 0), QSizeF(f.size)));
     }
@@ -105,6 +107,12 @@ double TFigureView::EffectiveZoom() const {
 }
 
 void TFigureView::Relayout() {
+    if (zoom_ == 0 && figure_.relayout) {
+        // no smaller than half the natural size: below that the texts would collide
+        canvas_->resize(scroll_->viewport()->size().expandedTo(figure_.size / 2));
+        canvas_->update();
+        return;
+    }
     const double z = EffectiveZoom();
     canvas_->resize((QSizeF(figure_.size.isEmpty() ? QSize(1, 1) : figure_.size) * z).toSize());
     canvas_->update();
