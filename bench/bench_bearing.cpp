@@ -12,6 +12,7 @@
 
 #include "Compute.h"
 #include "OperatingTemperature.h"
+#include "Analysis.h"
 #include "CalculationFakes.h"
 #include "EmpiricalGraph.h"
 #include "InstallationContext.h"
@@ -185,6 +186,28 @@ void BM_OperatingTemperature(benchmark::State& state) {
     state.SetLabel(std::to_string(passes) + " passes of the method");
 }
 BENCHMARK(BM_OperatingTemperature)->Unit(benchmark::kMicrosecond);
+
+// The operating analysis of the shipped example: three clearances with their
+// temperatures, the transition speed, and the fit finder over every pair.
+void BM_Analyse(benchmark::State& state) {
+    const std::optional<BearingInputs> example = ShippedExample(state);
+    if (!example) return;
+    const OperatingDataOutcome data = LoadOperatingData(Shared().opened.context);
+    if (!data.data) {
+        state.SkipWithError(data.error.c_str());
+        return;
+    }
+    AnalysisOptions options;
+    options.findFits = state.range(0) != 0;
+    options.transition = state.range(0) != 0;
+    for (auto _ : state) {
+        OperatingAnalysis a = Analyse(*example, data.data->materials[0], *data.data, GlobalCharts(),
+                                      Shared().opened.context, options);
+        benchmark::DoNotOptimize(a);
+    }
+    state.SetLabel(options.findFits ? "with transition speed and fit finder" : "three clearances only");
+}
+BENCHMARK(BM_Analyse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WriteReportBytes(benchmark::State& state) {
     if (!fs::exists(fs::path(TARVISCO_DATA_DIR) / DataFileName)) {

@@ -34,6 +34,8 @@ inline constexpr const char* DensityEdit = "DensityEdit";
 inline constexpr const char* OilTempEdit = "OilTempEdit";
 inline constexpr const char* SecondViscosityEdit = "SecondViscosityEdit";
 inline constexpr const char* SecondTempEdit = "SecondTempEdit";
+// The operating analysis' own input: the bearing material (default when absent).
+inline constexpr const char* BearingMaterialCombo = "BearingMaterialCombo";
 
 // The six result texts and the labels of the three criteria.
 inline constexpr const char* RelBearingClearanceText = "RelBearingClearanceText";

@@ -87,6 +87,17 @@ struct BearingInputs {
     // The oil data are the law's at the effective film temperature (the
     // operating temperature was found), not as typed.
     bool viscosityFromLaw = false;
+
+    // The operating analysis runs the same steps on a real clearance; left unset,
+    // the method is as above.
+    // The fit's relative clearance at 20 °C, used in the film instead of the
+    // recommended ψ (the clearance verdict still compares ψ with ψ_m).
+    double psiFit = Unset;
+    // α_bearing − α_journal in 1/K: ψ_fit grows by it · (t_eff − 20 °C).
+    double expansion_1_K = 0;
+    // Readings interpolated between the two neighbouring l/d curves instead of
+    // taken from the nearest one.
+    bool curvesBetween = false;
 };
 
 // How far the method got; each stage includes the ones before it.
@@ -142,6 +153,7 @@ struct BearingSolution {
     double r_m = Unset, v_m_s = Unset;
     double Dm_mm = Unset, dm_mm = Unset; // mean bore and shaft diameters
     double psi = Unset, psiM = Unset;    // recommended and mean relative clearance
+    double psiFilm = Unset;              // the one the film runs with: ψ, or ψ_fit corrected
     double rho_kg_m3 = Unset, rho20_kg_m3 = Unset, eta_Pa_s = Unset;
     double So = Unset, ld = Unset, lambda = Unset;
     double hMin_um = Unset;

@@ -1,7 +1,9 @@
 #include "Solve.h"
 
 #include <cmath>
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "Numbers.h"
 
@@ -122,8 +124,95 @@ private:
     }
 
     double ReadValue(Chart chart, double ld, double lambda, const char* symbol) {
+        if (in_.curvesBetween) {
+            const CurvesAround around = Around(chart, ld);
+            const double a = Read(charts_.ReadValue(chart, around.below, lambda), chart, "λ", lambda, symbol);
+            if (around.weight == 0) return a;
+            const double b = Read(charts_.ReadValue(chart, around.above, lambda), chart, "λ", lambda, symbol);
+            return a + around.weight * (b - a);
+        }
         const std::string curve = Curve(chart, ld);
         return Read(charts_.ReadValue(chart, curve, lambda), chart, "λ", lambda, symbol);
+    }
+
+    // The two curves whose l/d enclose ld, and how far ld lies from the lower one
+    // (0 … 1); outside the curves' span the outermost curve alone.
+    struct CurvesAround {
+        std::string below, above;
+        double weight = 0;
+    };
+    CurvesAround Around(Chart chart, double ld) {
+        const std::string* lowName = nullptr;
+        const std::string* highName = nullptr;
+        double low = -HUGE_VAL, high = HUGE_VAL;
+        const std::string* minName = nullptr;
+        const std::string* maxName = nullptr;
+        double minLd = HUGE_VAL, maxLd = -HUGE_VAL;
+        for (const auto& name : charts_.ComponentNames(chart)) {
+            if (!name) continue;
+            const auto number = ParseStrictNumber(*name);
+            if (!number) continue;
+            if (*number <= ld && *number > low) low = *number, lowName = &*name;
+            if (*number >= ld && *number < high) high = *number, highName = &*name;
+            if (*number < minLd) minLd = *number, minName = &*name;
+            if (*number > maxLd) maxLd = *number, maxName = &*name;
+        }
+        if (!minName) throw Stop{Why(SolveStop::Reason::ChartMalformed, chart), StopKind::ChartMalformed};
+        if (!lowName) return {*minName, *minName, 0};
+        if (!highName) return {*maxName, *maxName, 0};
+        if (high == low) return {*lowName, *lowName, 0};
+        return {*lowName, *highName, (ld - low) / (high - low)};
+    }
+
+    // λ at So: off the nearest curve, or between two curves in lg So, where the
+    // So of a given λ moves smoothly with l/d.
+    double LambdaAt(double ld, double So) {
+        const Chart chart = Chart::LambdaSo;
+        if (!in_.curvesBetween) {
+            const std::string curve = Curve(chart, ld);
+            return Read(charts_.ReadArgument(chart, curve, So), chart, "So", So, "λ");
+        }
+        const CurvesAround around = Around(chart, ld);
+        const double la = Read(charts_.ReadArgument(chart, around.below, So), chart, "So", So, "λ");
+        if (around.weight == 0) return la;
+        const double lb = Read(charts_.ReadArgument(chart, around.above, So), chart, "So", So, "λ");
+        const double w = around.weight;
+        const double target = std::log10(So);
+        // g(λ) = lg So(λ) between the curves − lg So; it changes sign between la and lb.
+        const auto g = [&](double lambda) -> std::optional<double> {
+            const Reading a = charts_.ReadValue(chart, around.below, lambda);
+            const Reading b = charts_.ReadValue(chart, around.above, lambda);
+            if (a.status != ReadingStatus::Ok || b.status != ReadingStatus::Ok || !(a.value > 0) || !(b.value > 0))
+                return std::nullopt;
+            return (1 - w) * std::log10(a.value) + w * std::log10(b.value) - target;
+        };
+        const double linear = la + w * (lb - la);
+        double lo = std::min(la, lb), hi = std::max(la, lb);
+        if (hi - lo < 1e-12) return la;
+        auto gLo = g(lo), gHi = g(hi);
+        // Pixel steps of the readings can leave no sign change: then linearly in l/d.
+        if (!gLo || !gHi || (*gLo > 0) == (*gHi > 0)) return Finite("λ", linear);
+        double fl = *gLo, fh = *gHi;
+        int side = 0;
+        for (int pass = 0; pass < 60 && hi - lo > 1e-10; ++pass) {
+            double x = (lo * fh - hi * fl) / (fh - fl);
+            if (!(x > lo && x < hi)) x = (lo + hi) / 2;
+            const auto fx = g(x);
+            if (!fx) return Finite("λ", linear);
+            if (*fx == 0) return x;
+            if ((*fx > 0) == (fl > 0)) {
+                lo = x;
+                fl = *fx;
+                if (side == 1) fh /= 2;
+                side = 1;
+            } else {
+                hi = x;
+                fh = *fx;
+                if (side == -1) fl /= 2;
+                side = -1;
+            }
+        }
+        return Finite("λ", (lo + hi) / 2);
     }
 
     void Steps() {
@@ -147,6 +236,14 @@ private:
         s_.psiM = psiM;
         s_.clearanceMet = ClearanceMet(psi, psiM);
         if (!s_.clearanceMet) Advise(Advice::Clearance);
+        // The clearance the film runs with; a fit's own grows as the bearing warms
+        // more than the journal (the fit holds at 20 °C).
+        double psiFilm = psi;
+        if (!std::isnan(in_.psiFit)) {
+            const double tEff = (in_.t0_C + t) / 2;
+            psiFilm = Finite("ψ_eff", in_.psiFit + in_.expansion_1_K * (tEff - method::ReferenceTemperature));
+        }
+        s_.psiFilm = psiFilm;
         s_.stage = Stage::Clearance;
 
         // Oil properties at the expected temperature.
@@ -161,7 +258,7 @@ private:
 
         // Sommerfeld number.
         const double l = in_.l_mm / 1000;
-        const double So = Finite("So", F / (2 * r * l) * (psi * psi) / (eta * omega));
+        const double So = Finite("So", F / (2 * r * l) * (psiFilm * psiFilm) / (eta * omega));
         s_.So = So;
         s_.sommerfeldInRange = SommerfeldInRange(So);
         if (!s_.sommerfeldInRange) Advise(Advice::Sommerfeld);
@@ -170,10 +267,9 @@ private:
         // Relative eccentricity, minimum film thickness and the lubrication condition.
         const double ld = Finite("l/d", l / (2 * r));
         s_.ld = ld;
-        const std::string soCurve = Curve(Chart::LambdaSo, ld);
-        const double lambda = Read(charts_.ReadArgument(Chart::LambdaSo, soCurve, So), Chart::LambdaSo, "So", So, "λ");
+        const double lambda = LambdaAt(ld, So);
         s_.lambda = lambda;
-        const double hMin = Finite("h_min", psi * 1e6 * r * (1 - lambda));
+        const double hMin = Finite("h_min", psiFilm * 1e6 * r * (1 - lambda));
         s_.hMin_um = hMin;
         s_.lubricationMet = LubricationMet(hMin, in_.RzH_um, in_.RzL_um);
         if (!s_.lubricationMet) Advise(Advice::Lubrication);
@@ -182,7 +278,7 @@ private:
         // Friction.
         const double fPsi = ReadValue(Chart::LambdaFPsi, ld, lambda, "f/ψ");
         s_.fPsi = fPsi;
-        const double P = Finite("P", fPsi * F * psi * v);
+        const double P = Finite("P", fPsi * F * psiFilm * v);
         s_.P_W = P;
         s_.stage = Stage::Friction;
 
@@ -192,8 +288,8 @@ private:
         const double qp = ReadValue(FlowChartFor(in_.meanIdentifier), ld, lambda, "q_p");
         s_.qp = qp;
         const double r3 = r * r * r;
-        const double Qz = Finite("Q_z", r3 * qz * psi * omega);
-        const double Qp = Finite("Q_p", r3 * qp * (psi * psi * psi) * p0 / eta);
+        const double Qz = Finite("Q_z", r3 * qz * psiFilm * omega);
+        const double Qp = Finite("Q_p", r3 * qp * (psiFilm * psiFilm * psiFilm) * p0 / eta);
         const double Qc = Finite("Q_c", Qp + Qz);
         s_.Qz_m3_s = Qz;
         s_.Qp_m3_s = Qp;

@@ -40,6 +40,7 @@ const std::vector<std::string>& InputKeys() {
         controls::OilTempEdit,
         controls::SecondViscosityEdit,
         controls::SecondTempEdit,
+        controls::BearingMaterialCombo,
     };
     return keys;
 }

@@ -24,6 +24,9 @@
 #include "TarviscoVersion.h"
 #include "OperatingPoint.h"
 #include "PlotsOption.h"
+#include "Analysis.h"
+#include "AnalysisReport.h"
+#include "Text.h"
 #include "Translation.h"
 
 namespace fs = std::filesystem;
@@ -75,11 +78,135 @@ struct Session {
 struct Outcome {
     ComputeResult result;
     std::optional<OperatingTemperature> operating; // with --operating-temperature, once the inputs were read
-    std::optional<std::string> message;    // what stopped the run, for standard error
-    std::optional<std::string> errorInput; // component name of a rejected input
-    std::string reportPath;                // absolute, "" when no report was begun
-    std::optional<std::string> pdfPath;    // with --pdf: the PDF beside the report, once written
+    std::optional<std::string> message;            // what stopped the run, for standard error
+    std::optional<std::string> errorInput;         // component name of a rejected input
+    std::string reportPath;                        // absolute, "" when no report was begun
+    std::optional<std::string> pdfPath;            // with --pdf: the PDF beside the report, once written
+    std::optional<OperatingAnalysis> analysis;     // with --analyse, once the inputs were read
+    std::optional<std::string> analysisError;      // why the analysis could not run
 };
+
+struct Options {
+    bool operatingTemperature = false;
+    bool analyse = false;
+    bool thermalExpansion = false;
+};
+
+nlohmann::ordered_json Number(double x) { return std::isfinite(x) ? nlohmann::ordered_json(x) : nullptr; }
+
+nlohmann::ordered_json AnalysisJson(const OperatingAnalysis& a) {
+    nlohmann::ordered_json clearance = nlohmann::ordered_json::array();
+    for (const CaseResult& c : a.cases) {
+        const BearingSolution& s = c.Solution();
+        const bool converged = c.status == CaseResult::Status::Converged;
+        const bool run = c.status != CaseResult::Status::NoClearance;
+        nlohmann::ordered_json j = {{"case", CaseName(c.which)}, {"s", Number(c.s_um)}};
+        j["psi"] = Number(run ? s.psiFilm : c.psiFit);
+        j["So"] = run ? Number(s.So) : nullptr;
+        j["lambda"] = run ? Number(s.lambda) : nullptr;
+        j["h_min"] = run ? Number(s.hMin_um) : nullptr;
+        j["f_psi"] = run ? Number(s.fPsi) : nullptr;
+        j["P"] = run ? Number(s.P_W) : nullptr;
+        j["Q_z"] = run ? Number(s.Qz_m3_s) : nullptr;
+        j["Q_p"] = run ? Number(s.Qp_m3_s) : nullptr;
+        j["Q_c"] = run ? Number(s.Qc_m3_s) : nullptr;
+        j["dt"] = run ? Number(s.dt_K) : nullptr;
+        j["t"] = converged ? Number(c.t_C()) : nullptr;
+        j["t_eff"] = converged ? Number(c.tEff_C()) : nullptr;
+        j["Re"] = run ? Number(c.Re) : nullptr;
+        j["Re_crit"] = run ? Number(c.ReCrit) : nullptr;
+        static const char* const statuses[] = {"converged", "no_equilibrium", "off_chart", "no_clearance"};
+        j["status"] = statuses[static_cast<int>(c.status)];
+        j["film_ok"] = c.filmOk;
+        j["temperature_ok"] = c.temperatureOk;
+        j["laminar_ok"] = c.laminarOk;
+        j["ok"] = c.ok;
+        clearance.push_back(std::move(j));
+    }
+    const OperatingLimits& l = a.limits;
+    const auto verdict = [](const Verdict& v) {
+        return nlohmann::ordered_json{{"ok", v.met}, {"governing", CaseName(v.governing)}};
+    };
+    nlohmann::ordered_json limits = {
+        {"material", a.material.name},
+        {"p_mean", Number(l.pMean_Pa)},
+        {"p_lim", Number(l.pLim_Pa)},
+        {"h_lim", Number(l.hLim_um)},
+        {"h_roughness", Number(l.hRoughness_um)},
+        {"h_need", Number(l.hNeed_um)},
+        {"t_lim", Number(l.tLim_C)},
+        {"load", {{"ok", l.loadOk}}},
+        {"film", verdict(l.film)},
+        {"temperature", verdict(l.temperature)},
+        {"laminar", verdict(l.laminar)},
+        {"omega_transition", l.transitionFound ? Number(l.omegaTransition_rad_s) : nullptr},
+        {"speed_ratio", l.transitionFound ? Number(l.speedRatio) : nullptr},
+        {"transition_case", l.transitionFound ? nlohmann::ordered_json(CaseName(l.transitionCase)) : nullptr},
+        {"transition_closure", l.transitionFound ? Number(l.transitionClosure) : nullptr},
+    };
+    nlohmann::ordered_json fits = nlohmann::ordered_json::array();
+    for (const FitSuggestion& fit : a.fits)
+        fits.push_back({{"hole", fit.hole},
+                        {"shaft", fit.shaft},
+                        {"psi_mean", Number(fit.psiMean)},
+                        {"near_recommended", fit.nearRecommended},
+                        {"passes", fit.passes}});
+    return {{"ok", a.AllMet()},
+            {"thermal_expansion", a.thermalExpansion},
+            {"psi_recommended", Number(a.psiRecommended)},
+            {"clearance", std::move(clearance)},
+            {"limits", std::move(limits)},
+            {"fits", std::move(fits)}};
+}
+
+// A compact table of the analysis for the text output.
+void PrintAnalysisText(const OperatingAnalysis& a) {
+    const auto cell = [](double x, int precision) {
+        char text[32];
+        if (!std::isfinite(x)) return std::string("-");
+        std::snprintf(text, sizeof text, "%.*f", precision, x);
+        return std::string(text);
+    };
+    const auto general = [](double x) {
+        char text[32];
+        if (!std::isfinite(x)) return std::string("-");
+        std::snprintf(text, sizeof text, "%.4g", x);
+        return std::string(text);
+    };
+    std::printf("\nOperating analysis (%s%s)\n", a.material.name.c_str(),
+                a.thermalExpansion ? ", thermal expansion" : "");
+    std::printf("%-6s %8s %10s %8s %7s %9s %9s %8s %8s %8s %4s\n", "case", "s um", "psi 1e-3", "So", "lambda",
+                "h_min um", "P W", "Q_c l/min", "t C", "Re/Rec", "ok");
+    for (const CaseResult& c : a.cases) {
+        const BearingSolution& s = c.Solution();
+        const bool converged = c.status == CaseResult::Status::Converged;
+        std::printf("%-6s %8s %10s %8s %7s %9s %9s %8s %8s %8s %4s\n", CaseName(c.which), cell(c.s_um, 1).c_str(),
+                    cell(1000 * (std::isnan(s.psiFilm) ? c.psiFit : s.psiFilm), 4).c_str(), general(s.So).c_str(),
+                    cell(s.lambda, 4).c_str(), cell(s.hMin_um, 2).c_str(), cell(s.P_W, 1).c_str(),
+                    cell(s.Qc_m3_s * 60000, 3).c_str(), converged ? cell(c.t_C(), 2).c_str() : "none",
+                    cell(c.Re / c.ReCrit, 3).c_str(), c.ok ? "yes" : "no");
+    }
+    const OperatingLimits& l = a.limits;
+    std::printf("specific load %.4g MPa, limit %.4g MPa: %s\n", l.pMean_Pa / 1e6, l.pLim_Pa / 1e6,
+                l.loadOk ? "met" : "not met");
+    std::printf("film h_min >= %.4g um (h_lim %.4g, Rz %.4g): %s, governing %s\n", l.hNeed_um, l.hLim_um,
+                l.hRoughness_um, l.film.met ? "met" : "not met", CaseName(l.film.governing));
+    std::printf("temperature t <= %.4g C: %s, governing %s\n", l.tLim_C, l.temperature.met ? "met" : "not met",
+                CaseName(l.temperature.governing));
+    std::printf("laminar flow: %s, governing %s\n", l.laminar.met ? "met" : "not met", CaseName(l.laminar.governing));
+    if (l.transitionFound)
+        std::printf("transition speed %.4g rad/s (%s), operating speed / transition %.3g\n", l.omegaTransition_rad_s,
+                    CaseName(l.transitionCase), l.speedRatio);
+    else
+        std::printf("transition speed: not found within the charts\n");
+    std::printf("fits (psi recommended %.4g):", a.psiRecommended);
+    if (a.fits.empty()) std::printf(" none");
+    for (std::size_t i = 0; i < a.fits.size() && i < 10; ++i)
+        std::printf("%s %s/%s%s", i ? "," : "", a.fits[i].hole.c_str(), a.fits[i].shaft.c_str(),
+                    a.fits[i].passes ? " (passes)" : "");
+    std::printf("\n");
+    std::fflush(stdout);
+}
 
 void PrintText(const Outcome& outcome, const Session& session) {
     const ComputeResult& r = outcome.result;
@@ -195,10 +322,11 @@ void PrintJson(const Outcome& outcome, const Session& session, bool film = false
         operating["closure"] = found->Converged() ? number(found->closure_K) : nullptr;
         operating["law"] = found->walther ? "walther" : "constant";
         operating["iterations"] = found->iterations;
-        if (!found->Converged())
-            operating["message"] = OperatingTemperatureMessage(*found, session.opened->context);
+        if (!found->Converged()) operating["message"] = OperatingTemperatureMessage(*found, session.opened->context);
         json["operating_temperature"] = std::move(operating);
     }
+    if (outcome.analysis) json["analysis"] = AnalysisJson(*outcome.analysis);
+    if (outcome.analysisError) json["analysis_error"] = *outcome.analysisError;
     if (outcome.pdfPath) json["pdf"] = *outcome.pdfPath;
     if (outcome.message) {
         json["error"] = {{"input", outcome.errorInput ? nlohmann::ordered_json(*outcome.errorInput) : nullptr},
@@ -212,7 +340,8 @@ void PrintJson(const Outcome& outcome, const Session& session, bool film = false
 
 Outcome Calculate(Session& session, const fs::path& input, const std::optional<fs::path>& dataDir,
                   const std::optional<fs::path>& reportDir, const std::optional<std::string>& language,
-                  RegionalFormats formats, bool operatingTemperature) {
+                  RegionalFormats formats, const Options& options) {
+    const bool operatingTemperature = options.operatingTemperature;
     Outcome outcome;
     const auto stop = [&](const std::string& message) {
         outcome.message = message;
@@ -289,8 +418,40 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
         }
     }
 
+    // The analysis runs on the inputs as typed, each clearance at its own temperature.
+    BearingInputs analysed;
+    if (options.analyse) {
+        const ReadOutcome read = ReadInputs(source, installation);
+        source.ResetInputMarks();
+        if (read.stop == StopKind::None) {
+            analysed = read.inputs;
+            const OperatingDataOutcome data = LoadOperatingData(installation);
+            if (!data.data) {
+                outcome.analysisError = data.error;
+            } else {
+                const auto chosen = source.Text(controls::BearingMaterialCombo);
+                const auto material = chosen && !Trim(*chosen, LineBlanks).empty()
+                                          ? FindMaterial(*data.data, *chosen)
+                                          : std::optional(data.data->materials[data.data->defaultMaterial]);
+                if (!material) {
+                    std::string known;
+                    for (const auto& m : data.data->materials) known += (known.empty() ? "" : ", ") + m.name;
+                    outcome.analysisError =
+                        installation.Text("ERR:UNKNOWN_MATERIAL") + " \"" + *chosen + "\"; known: " + known;
+                } else {
+                    AnalysisOptions analysisOptions;
+                    analysisOptions.thermalExpansion = options.thermalExpansion;
+                    outcome.analysis =
+                        Analyse(read.inputs, *material, *data.data, GlobalCharts(), installation, analysisOptions);
+                }
+            }
+        }
+    }
+
     CollectingSink sink;
-    PostScriptReportWriter report(installation);
+    PostScriptReportWriter methodReport(installation);
+    AnalysisReportWriter report(methodReport, installation);
+    if (outcome.analysis) report.SetAnalysis(&*outcome.analysis, &analysed);
     outcome.result = Compute(source, sink, GlobalCharts(), report, installation, fromLaw);
     // No balance: the temperature criterion is not met, whatever the guess gave.
     if (outcome.operating) ShowNoOperatingTemperature(*outcome.operating, outcome.result, sink, installation);
@@ -320,14 +481,16 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
 int main(int argc, char** argv) {
     CLI::App app{"Computes one hydrodynamic radial journal bearing from an INI file of inputs.", "tarvisco-calc"};
     std::string dataDir, reportDir, language, input;
-    bool json = false, operatingTemperature = false, pdf = false;
+    bool json = false, pdf = false;
+    Options options;
+    bool analyseVerdict = false;
     app.add_option("--data", dataDir,
                    "Installation folder with the data document, dictionary, settings, charts and logos "
                    "(default: the current folder when it holds one, else the program's own installation)");
     app.add_option("--report-dir", reportDir, "Folder for the report (default: ReportDir of the settings)");
     app.add_option("--language", language, "Language of texts and report (default: Language of the settings)");
     app.add_flag("--json", json, "Print one JSON object instead of text");
-    app.add_flag("--operating-temperature", operatingTemperature,
+    app.add_flag("--operating-temperature", options.operatingTemperature,
                  "Find the outlet temperature at which the heat balance closes (the oil's viscosity at the "
                  "effective film temperature from its law) and compute the bearing there");
     app.add_flag("--pdf", pdf, "Also write the report as PDF beside it, with Ghostscript (gs on PATH)");
@@ -340,6 +503,17 @@ int main(int argc, char** argv) {
         ->needs("--json");
     std::string plots;
     cli::AddPlotsOption(app, plots);
+    app.add_flag("--analyse", options.analyse,
+                 "Add the operating analysis: the design at the fit's smallest, mean and largest clearance, each at "
+                 "its operating temperature, against the bearing material's limits (input BearingMaterialCombo, "
+                 "default when absent), the transition speed to mixed friction and the fits that would do; a "
+                 "second report page and the JSON object \"analysis\"");
+    app.add_flag("--thermal-expansion", options.thermalExpansion,
+                 "In the analysis, correct the clearance for the bearing's and the journal's thermal expansion")
+        ->needs("--analyse");
+    app.add_flag("--analyse-verdict", analyseVerdict,
+                 "Exit with the analysis' verdict (0 every check met, 1 one not met) instead of the method's")
+        ->needs("--analyse");
     app.add_option("INPUT", input, "INI file with an [input] section keyed by the window's input names")->required();
     app.footer("JSON quantities: d, l, D_m, d_m in mm; EI, ES, ei, es, R_zH, R_zL, h_min in µm; all others in SI "
                "units (omega rad/s, n 1/min, temperatures °C).\n"
@@ -367,8 +541,7 @@ int main(int argc, char** argv) {
     Outcome outcome;
     try {
         outcome = Calculate(session, inputPath, data, reports,
-                            language.empty() ? std::nullopt : std::optional(language), std::move(formats),
-                            operatingTemperature);
+                            language.empty() ? std::nullopt : std::optional(language), std::move(formats), options);
     } catch (const std::exception& error) {
         outcome.message = error.what();
     }
@@ -395,9 +568,15 @@ int main(int argc, char** argv) {
         PrintJson(outcome, session, film);
     } else {
         PrintText(outcome, session);
+        if (outcome.analysis) PrintAnalysisText(*outcome.analysis);
     }
+    if (outcome.analysisError) std::cerr << *outcome.analysisError << "\n";
     if (outcome.message) std::cerr << *outcome.message << "\n";
 
     if (outcome.message || !outcome.result.completed) return Stopped;
+    if (analyseVerdict) {
+        if (!outcome.analysis) return Stopped;
+        return outcome.analysis->AllMet() ? AllMet : NotMet;
+    }
     return outcome.result.ok ? AllMet : NotMet;
 }

@@ -120,10 +120,31 @@ void ReportLine(const std::string& markup) {
     cursor.y -= 5.2;
 }
 
-void ReportEnd() {
-    // The foot names the program and its version, so that a printed report says what made it.
+void ReportCells(const std::vector<std::pair<double, std::string>>& cells) {
+    for (const auto& [x, markup] : cells) PsTextAt(markup, MmToPt(x), MmToPt(cursor.y));
+    cursor.y -= 5.2;
+}
+
+namespace {
+// The foot names the program and its version, so that a printed report says what made it.
+void Foot() {
     PsSetFont("Helvetica", 7);
     PsTextAt(std::string("Tarvisco ") + TarviscoVersion, MmToPt(20), MmToPt(5));
+}
+} // namespace
+
+void ReportNewPage(const std::string& heading) {
+    Foot();
+    PsShowPage();
+    PsSetLineWidth(1);
+    PsRectangle(MmToPt(3), MmToPt(3), MmToPt(207), MmToPt(294));
+    PsSetFont("Helvetica-Bold", 14);
+    PsTextAt(heading, MmToPt(20), MmToPt(272));
+    cursor = {20, 260};
+}
+
+void ReportEnd() {
+    Foot();
     PsShowPage();
     PsEndDocument();
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Compute.h"
+#include "Ghostscript.h"
 #include "CalculationFakes.h"
 
 namespace tarvisco {
@@ -356,6 +357,63 @@ TEST_F(CalculatorTest, RegionalSeparatorComesFromTheLocale) {
     const std::string text = ReadAll(report);
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d)"))) << report;
     EXPECT_NE(text.find("56.69291 651.9685 moveto"), std::string::npos);
+}
+
+TEST_F(CalculatorTest, AnalyseAddsTheAnalysisAndASecondReportPage) {
+    const Outcome run = Calc("--json --analyse --data inst inst/example.ini");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json json = Json(run);
+    const nlohmann::json& a = json["analysis"];
+    ASSERT_TRUE(a.is_object()) << run.out;
+    ASSERT_EQ(a["clearance"].size(), 3u);
+    const char* const cases[] = {"min", "mean", "max"};
+    for (int i = 0; i < 3; ++i) {
+        const nlohmann::json& c = a["clearance"][i];
+        EXPECT_EQ(c["case"], cases[i]);
+        for (const char* key : {"psi", "So", "lambda", "h_min", "f_psi", "P", "Q_z", "Q_p", "Q_c", "dt", "t", "t_eff"})
+            EXPECT_TRUE(c[key].is_number()) << cases[i] << " " << key;
+        EXPECT_TRUE(c["ok"].is_boolean());
+    }
+    // H7/f7 at 60 mm: 30 … 90 µm.
+    EXPECT_DOUBLE_EQ(a["clearance"][0]["psi"].get<double>(), 30e-6 / 60e-3);
+    const nlohmann::json& limits = a["limits"];
+    EXPECT_NEAR(limits["p_mean"].get<double>(), 10000 / (0.045 * 0.06), 1e-6);
+    EXPECT_EQ(limits["p_lim"], 15e6);
+    EXPECT_EQ(limits["h_lim"], 4); // 24 … 63 mm, 1 … 3 m/s
+    EXPECT_EQ(limits["t_lim"], 90);
+    EXPECT_TRUE(limits["omega_transition"].is_number());
+    for (const char* check : {"film", "temperature", "laminar"}) EXPECT_TRUE(limits[check]["governing"].is_string());
+    ASSERT_FALSE(a["fits"].empty());
+    for (const auto& fit : a["fits"])
+        for (const char* key : {"hole", "shaft", "psi_mean", "passes"}) EXPECT_TRUE(fit.contains(key)) << key;
+
+    // The method's page keeps its bytes; the analysis is a page of its own that renders.
+    const std::string report = ReadAll(json["report"].get<std::string>());
+    std::size_t pages = 0;
+    for (std::size_t at = report.find("\nshowpage"); at != std::string::npos; at = report.find("\nshowpage", at + 1))
+        ++pages;
+    EXPECT_EQ(pages, 2u);
+    const auto rendered = test::RunGhostscript({json["report"].get<std::string>()}, "-q -dSAFER");
+    if (rendered.exitCode == -1) GTEST_SKIP() << rendered.output;
+    EXPECT_EQ(rendered.exitCode, 0) << rendered.output;
+}
+
+TEST_F(CalculatorTest, AnalyseVerdictAndMaterialChoice) {
+    // The example passes the method and the analysis; 600 kN overloads white metal but not the method.
+    EXPECT_EQ(Calc("--analyse --analyse-verdict --data inst inst/example.ini").status, 0);
+    std::string heavy = ReadAll(install / "example.ini");
+    heavy = std::regex_replace(heavy, std::regex("ExtLoadEdit=.*"), "ExtLoadEdit=60000");
+    std::ofstream(dir.path() / "heavy.ini") << heavy;
+    const Outcome verdict = Calc("--json --analyse --analyse-verdict --data inst heavy.ini");
+    EXPECT_EQ(verdict.status, 1) << verdict.err;
+    EXPECT_EQ(Json(verdict)["analysis"]["limits"]["load"]["ok"], false);
+
+    std::ofstream(dir.path() / "unknown.ini")
+        << ReadAll(install / "example.ini") << "BearingMaterialCombo=Unobtainium\n";
+    const Outcome unknown = Calc("--analyse --analyse-verdict --data inst unknown.ini");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("Unobtainium"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("Tin bronze"), std::string::npos) << unknown.err;
 }
 
 } // namespace

@@ -48,6 +48,30 @@ ROUGHNESSES = [("N1", "0.025"), ("N2", "0.05"), ("N3", "0.1"), ("N4", "0.2"), ("
                ("N6", "0.8"), ("N7", "1.6"), ("N8", "3.2"), ("N9", "6.3"), ("N10", "12.5")]
 DEFAULT_ROUGHNESS = "0.4"
 
+# Bearing materials: name, Czech name, permissible specific load p_lim [MPa], permissible temperature
+# T_lim [degC], linear expansion coefficient of the bearing [1e-6/K], with the source of each.
+# p_lim: single-sourced table of a public ISO 7902-3 style calculation (operating-analysis notes, D.2).
+# T_lim: no standard value was reached; 90 degC is the method's own limit for the oil (notes, D.3).
+# Expansion: notes, C.2 (weak sources); a steel-backed shell expands with its steel back.
+MATERIALS = [
+    ("Tin-based white metal, steel-backed", "Cínová kompozice na oceli", "15", "90", "11.7", True),
+    ("Lead bronze (CuPb), steel-backed", "Olověný bronz (CuPb) na oceli", "20", "90", "14", False),
+    ("Tin bronze (CuSn), solid", "Cínový bronz (CuSn), plné pouzdro", "25", "90", "17.1", False),
+    ("Aluminium-tin (AlSn), solid", "Hliník-cín (AlSn), plné pouzdro", "18", "90", "23.4", False),
+    ("Aluminium-zinc (AlZn), solid", "Hliník-zinek (AlZn), plné pouzdro", "20", "90", "23.4", False),
+]
+# Minimum permissible film thickness h_lim [um] by shaft diameter (upper bound of each band, mm) and
+# sliding speed (upper bounds of the bands, m/s; the last band is open). Single-sourced (notes, D.1);
+# below the first band's lower bound (24 mm) the first row applies.
+FILM_LIMIT_SPEEDS = ["1", "3", "10", "30"]
+FILM_LIMITS = [
+    ("63", "3;4;5;7;10"),
+    ("160", "4;6;7;9;12"),
+    ("400", "6;7;9;11;14"),
+    ("1000", "8;9;11;13;16"),
+    ("2500", "10;12;14;16;18"),
+]
+
 LUBRICATION_MEANS = [("Oil hole", "O", True), ("Axial groove", "M", False)]
 
 # Permitted closed interval of every edit the calculation reads, keyed by the
@@ -180,6 +204,28 @@ def main():
     for field, lo, hi, note in RANGES:
         w(f'    <range field="{field}" min="{lo}" max="{hi}"/> <!-- {note} -->')
     w("  </ranges>")
+
+    w("  <!-- Bearing materials for the operating analysis. p-lim: permissible mean specific load F/(l d) in MPa,")
+    w("       from a single public source of the standard's table; t-lim: permissible oil outlet temperature in")
+    w("       degC (no standard value reached: the method's own 90 degC); expansion: linear expansion coefficient")
+    w("       of the bearing in 1e-6/K (weak sources; a steel-backed shell expands with its back). Numbers are")
+    w("       written with a decimal point. name-czech: the name shown in Czech. A company may put its own")
+    w("       values here. -->")
+    w("  <materials>")
+    for name, czech, plim, tlim, alpha, default in MATERIALS:
+        extra = ' default="yes"' if default else ""
+        w(f"    <material name={quoteattr(name)} name-czech={quoteattr(czech)} p-lim=\"{plim}\" t-lim=\"{tlim}\""
+          f" expansion=\"{alpha}\"{extra}/>")
+    w("  </materials>")
+
+    w("  <!-- Minimum permissible film thickness h_lim in micrometres by shaft diameter and sliding speed, from a")
+    w("       single public source of the standard's table. speeds: upper bounds of the speed bands in m/s (the")
+    w("       last band is open above); diameter: upper bound of the row's band in mm; below the first row's band")
+    w("       (24 mm) the first row applies. -->")
+    w(f'  <film-limits speeds="{";".join(FILM_LIMIT_SPEEDS)}">')
+    for upto, values in FILM_LIMITS:
+        w(f'    <film-limit diameter="{upto}" values="{values}"/>')
+    w("  </film-limits>")
     w("</APPLICATION-DATA>")
 
     with open(out_path, "w", encoding="utf-8", newline="\n") as f:

@@ -1,0 +1,376 @@
+#include "Analysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Inputs.h"
+#include "Numbers.h"
+#include "Text.h"
+
+namespace tarvisco {
+
+namespace {
+
+constexpr double Nan = BearingInputs::Unset;
+
+std::optional<std::vector<double>> NumberList(const std::string& text) {
+    std::vector<double> numbers;
+    for (const auto& item : Split(text, ';')) {
+        const auto number = ParseStrictNumber(Trim(item, LineBlanks));
+        if (!number) return std::nullopt;
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+std::optional<double> NumberAttribute(pugi::xml_node node, const char* name) {
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) return std::nullopt;
+    return ParseStrictNumber(Trim(attribute.value(), LineBlanks));
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+} // namespace
+
+bool LoadMet(double pMean_Pa, double pLim_Pa) { return pMean_Pa <= pLim_Pa; }
+bool FilmMet(double hMin_um, double hNeed_um) { return hMin_um >= hNeed_um; }
+bool TemperatureMet(double t_C, double tLim_C) { return t_C <= tLim_C; }
+double CriticalReynolds(double psi) { return analysis::LaminarFactor / std::sqrt(psi); }
+bool LaminarMet(double Re, double psi) { return Re <= CriticalReynolds(psi); }
+
+double FilmLimitTable::Limit(double d_mm, double v_m_s) const {
+    if (values_um.empty()) return Nan;
+    std::size_t row = 0;
+    while (row + 1 < diameterBounds_mm.size() && d_mm > diameterBounds_mm[row]) ++row;
+    std::size_t column = 0;
+    while (column < speedBounds_m_s.size() && v_m_s > speedBounds_m_s[column]) ++column;
+    const auto& values = values_um[std::min(row, values_um.size() - 1)];
+    return values[std::min(column, values.size() - 1)];
+}
+
+OperatingDataOutcome LoadOperatingData(const Installation& installation) {
+    OperatingDataOutcome outcome;
+    if (!installation.data || !installation.data->IsLoaded()) {
+        outcome.error = "the application data are not loaded";
+        return outcome;
+    }
+    OperatingData data;
+    const bool czech = installation.dictionary && AsciiLower(installation.dictionary->GetLanguage()) == "czech";
+
+    const pugi::xml_node materials = installation.data->FindElement("/materials");
+    int index = 0;
+    for (pugi::xml_node node : materials.children("material")) {
+        BearingMaterial material;
+        material.name = Trim(node.attribute("name").value(), LineBlanks);
+        const std::string czechName = Trim(node.attribute("name-czech").value(), LineBlanks);
+        material.shownName = czech && !czechName.empty() ? czechName : material.name;
+        const auto pLim = NumberAttribute(node, "p-lim");
+        const auto tLim = NumberAttribute(node, "t-lim");
+        const auto expansion = NumberAttribute(node, "expansion");
+        if (material.name.empty() || !pLim || !tLim || !expansion || !(*pLim > 0) || !(*expansion >= 0)) {
+            outcome.error = "the bearing material record " + std::to_string(index + 1) + " " + Quoted(material.name) +
+                            " needs a name, p-lim > 0 (MPa), t-lim (°C) and expansion ≥ 0 (10⁻⁶/K)";
+            return outcome;
+        }
+        material.pLim_Pa = *pLim * 1e6;
+        material.tLim_C = *tLim;
+        material.expansion_1_K = *expansion * 1e-6;
+        if (std::string(node.attribute("default").value()) == "yes") data.defaultMaterial = index;
+        data.materials.push_back(std::move(material));
+        ++index;
+    }
+    if (data.materials.empty()) {
+        outcome.error = "the application data list no bearing materials";
+        return outcome;
+    }
+
+    const pugi::xml_node limits = installation.data->FindElement("/film-limits");
+    const auto speeds = NumberList(limits.attribute("speeds").value());
+    if (!limits || !speeds || speeds->empty()) {
+        outcome.error = "the application data have no film-limit table with its speed bands";
+        return outcome;
+    }
+    data.filmLimits.speedBounds_m_s = *speeds;
+    int row = 0;
+    for (pugi::xml_node node : limits.children("film-limit")) {
+        ++row;
+        const auto diameter = NumberAttribute(node, "diameter");
+        const auto values = NumberList(node.attribute("values").value());
+        if (!diameter || !values || values->size() != speeds->size() + 1 ||
+            std::any_of(values->begin(), values->end(), [](double v) { return !(v > 0); })) {
+            outcome.error = "the film-limit row " + std::to_string(row) + " needs a diameter and " +
+                            std::to_string(speeds->size() + 1) + " values above 0 (µm)";
+            return outcome;
+        }
+        data.filmLimits.diameterBounds_mm.push_back(*diameter);
+        data.filmLimits.values_um.push_back(*values);
+    }
+    if (data.filmLimits.values_um.empty()) {
+        outcome.error = "the film-limit table has no rows";
+        return outcome;
+    }
+
+    for (pugi::xml_node node : installation.data->FindElement("/tolerances").children("zone")) {
+        const std::string type = node.attribute("type").value();
+        if (type != "hole" && type != "shaft") continue;
+        data.zones.push_back({Trim(node.attribute("name").value(), LineBlanks), type == "hole"});
+    }
+    outcome.data = std::move(data);
+    return outcome;
+}
+
+std::optional<BearingMaterial> FindMaterial(const OperatingData& data, const std::string& name) {
+    const std::string wanted = Trim(name, LineBlanks);
+    for (const auto& material : data.materials)
+        if (material.name == wanted || material.shownName == wanted) return material;
+    return std::nullopt;
+}
+
+const char* CaseName(ClearanceCase which) {
+    switch (which) {
+    case ClearanceCase::Min: return "min";
+    case ClearanceCase::Mean: return "mean";
+    case ClearanceCase::Max: return "max";
+    }
+    return "";
+}
+
+namespace {
+
+// Deviations in µm: s_min = EI − es, s_max = ES − ei (diametral).
+struct Clearances {
+    double min_um, mean_um, max_um;
+};
+Clearances ClearancesOf(const BearingInputs& in) {
+    const double smin = in.EI_um - in.es_um;
+    const double smax = in.ES_um - in.ei_um;
+    return {smin, (smin + smax) / 2, smax};
+}
+
+BearingInputs AtClearance(const BearingInputs& inputs, double s_um, double expansion_1_K) {
+    BearingInputs at = inputs;
+    at.psiFit = s_um / (inputs.d_mm * 1000);
+    at.expansion_1_K = expansion_1_K;
+    at.curvesBetween = true;
+    return at;
+}
+
+// The gap's Reynolds number ρ·v·(ψ·r)/η at the state found.
+void Laminar(CaseResult& result) {
+    const BearingSolution& s = result.Solution();
+    const double psi = s.psiFilm;
+    result.Re = s.rho_kg_m3 * s.v_m_s * (psi * s.r_m) / s.eta_Pa_s;
+    result.ReCrit = CriticalReynolds(psi);
+    result.laminarOk = LaminarMet(result.Re, psi);
+}
+
+CaseResult RunCase(ClearanceCase which, const BearingInputs& inputs, double s_um, double expansion_1_K, double hNeed_um,
+                   double tLim_C, ChartReader& charts) {
+    CaseResult result;
+    result.which = which;
+    result.s_um = s_um;
+    result.psiFit = s_um / (inputs.d_mm * 1000);
+    if (!(s_um > 0)) {
+        result.status = CaseResult::Status::NoClearance;
+        return result;
+    }
+    result.found = SolveOperatingTemperature(AtClearance(inputs, s_um, expansion_1_K), charts);
+    switch (result.found.outcome) {
+    case OperatingTemperature::Outcome::Converged: result.status = CaseResult::Status::Converged; break;
+    case OperatingTemperature::Outcome::NoEquilibrium: result.status = CaseResult::Status::NoEquilibrium; break;
+    case OperatingTemperature::Outcome::OffChart: result.status = CaseResult::Status::OffChart; break;
+    }
+    const BearingSolution& s = result.Solution();
+    if (s.stage >= Stage::FilmThickness) result.filmOk = FilmMet(s.hMin_um, hNeed_um);
+    if (result.status == CaseResult::Status::Converged) result.temperatureOk = TemperatureMet(result.found.t_C, tLim_C);
+    if (s.stage >= Stage::OilProperties && !std::isnan(s.psiFilm)) Laminar(result);
+    if (result.status == CaseResult::Status::OffChart) result.filmOk = false;
+    return result;
+}
+
+// The case that fails a check most, or comes nearest to failing it.
+template <typename Margin>
+Verdict Judge(const std::array<CaseResult, 3>& cases, Margin margin) {
+    Verdict verdict;
+    verdict.met = true;
+    double worst = HUGE_VAL;
+    for (const auto& c : cases) {
+        const auto [ok, m] = margin(c);
+        if (!ok) verdict.met = false;
+        const double key = std::isnan(m) ? -HUGE_VAL : m;
+        if (key < worst) {
+            worst = key;
+            verdict.governing = c.which;
+        }
+    }
+    return verdict;
+}
+
+OperatingLimits LimitsOf(const BearingInputs& inputs, const BearingMaterial& material,
+                         const FilmLimitTable& filmLimits) {
+    OperatingLimits limits;
+    const double d = inputs.d_mm / 1000, l = inputs.l_mm / 1000;
+    limits.pMean_Pa = inputs.F_N / (l * d);
+    limits.pLim_Pa = material.pLim_Pa;
+    limits.loadOk = LoadMet(limits.pMean_Pa, limits.pLim_Pa);
+    limits.hLim_um = filmLimits.Limit(inputs.d_mm, inputs.omega_rad_s * d / 2);
+    limits.hRoughness_um = inputs.RzH_um + inputs.RzL_um;
+    limits.hNeed_um = std::max(limits.hLim_um, limits.hRoughness_um);
+    limits.tLim_C = material.tLim_C;
+    return limits;
+}
+
+} // namespace
+
+OperatingAnalysis AnalyseFit(const BearingInputs& inputs, const BearingMaterial& material,
+                             const FilmLimitTable& filmLimits, ChartReader& charts, bool thermalExpansion) {
+    OperatingAnalysis result;
+    result.material = material;
+    result.thermalExpansion = thermalExpansion;
+    result.limits = LimitsOf(inputs, material, filmLimits);
+    const double v = inputs.omega_rad_s * inputs.d_mm / 2000;
+    result.psiRecommended = method::ClearanceFactor * std::pow(v, method::ClearanceExponent);
+    const double expansion = thermalExpansion ? material.expansion_1_K - analysis::JournalExpansion : 0;
+    const Clearances s = ClearancesOf(inputs);
+    const double need = result.limits.hNeed_um, tLim = result.limits.tLim_C;
+    result.cases = {RunCase(ClearanceCase::Min, inputs, s.min_um, expansion, need, tLim, charts),
+                    RunCase(ClearanceCase::Mean, inputs, s.mean_um, expansion, need, tLim, charts),
+                    RunCase(ClearanceCase::Max, inputs, s.max_um, expansion, need, tLim, charts)};
+    OperatingLimits& limits = result.limits;
+    limits.film = Judge(result.cases, [&](const CaseResult& c) {
+        return std::pair{c.filmOk, c.Solution().hMin_um - need};
+    });
+    limits.temperature = Judge(result.cases, [&](const CaseResult& c) {
+        return std::pair{c.temperatureOk, tLim - c.found.t_C};
+    });
+    limits.laminar = Judge(result.cases, [&](const CaseResult& c) {
+        return std::pair{c.laminarOk, 1 - c.Re / c.ReCrit};
+    });
+    for (auto& c : result.cases) c.ok = limits.loadOk && c.filmOk && c.temperatureOk && c.laminarOk;
+    return result;
+}
+
+std::optional<Transition> TransitionSpeed(const BearingInputs& inputs, double hNeed_um, ChartReader& charts) {
+    if (!(hNeed_um > 0) || !(inputs.omega_rad_s > 0)) return std::nullopt;
+    // f(ln ω) = h_min − h_need with the temperature solved; nullopt off the charts.
+    const auto f = [&](double lnOmega) -> std::optional<double> {
+        BearingInputs at = inputs;
+        at.omega_rad_s = std::exp(lnOmega);
+        const OperatingTemperature found = SolveOperatingTemperature(at, charts);
+        if (!found.solution.Complete() || found.outcome == OperatingTemperature::Outcome::OffChart) return std::nullopt;
+        return found.solution.hMin_um - hNeed_um;
+    };
+    const double start = std::log(inputs.omega_rad_s);
+    auto f0 = f(start);
+    if (!f0) return std::nullopt;
+    // h_min grows with speed: step down while above the limit, up while below.
+    const double step = std::log(2.0) * (*f0 > 0 ? -1 : 1);
+    double a = start, fa = *f0, b = start, fb = *f0;
+    for (int i = 0; i < 40 && (fa > 0) == (fb > 0); ++i) {
+        a = b;
+        fa = fb;
+        b += step;
+        const auto next = f(b);
+        if (!next) return std::nullopt;
+        fb = *next;
+    }
+    if ((fa > 0) == (fb > 0)) return std::nullopt;
+    if (a > b) std::swap(a, b), std::swap(fa, fb);
+    // Illinois on ln ω; the bracket keeps the sign change. ga, gb are the secant's
+    // (halved) weights, fa, fb the film's true distances from the limit.
+    int side = 0;
+    double ga = fa, gb = fb;
+    const auto closure = [&](double f) { return f / hNeed_um; };
+    for (int i = 0; i < 200 && b - a > 1e-13; ++i) {
+        // Every other step bisects: the charts' pixel steps make h_min a staircase,
+        // on which the secant alone can crawl.
+        double x = (a * gb - b * ga) / (gb - ga);
+        if (i % 2 == 1 || !(x > a && x < b)) x = (a + b) / 2;
+        const auto fx = f(x);
+        if (!fx) return std::nullopt;
+        if (std::abs(closure(*fx)) <= analysis::TransitionTolerance) return Transition{std::exp(x), closure(*fx)};
+        if ((*fx > 0) == (fa > 0)) {
+            a = x;
+            fa = ga = *fx;
+            if (side == 1) gb /= 2;
+            side = 1;
+        } else {
+            b = x;
+            fb = gb = *fx;
+            if (side == -1) ga /= 2;
+            side = -1;
+        }
+    }
+    // The film steps across its limit here, as sharply as the charts can tell:
+    // the side nearer to it.
+    return std::abs(fa) <= std::abs(fb) ? Transition{std::exp(a), closure(fa)} : Transition{std::exp(b), closure(fb)};
+}
+
+OperatingAnalysis Analyse(const BearingInputs& inputs, const BearingMaterial& material, const OperatingData& data,
+                          ChartReader& charts, const Installation& installation, AnalysisOptions options) {
+    OperatingAnalysis result = AnalyseFit(inputs, material, data.filmLimits, charts, options.thermalExpansion);
+    OperatingLimits& limits = result.limits;
+
+    if (options.transition) {
+        // Each case has its own transition speed; the highest governs.
+        const double expansion = options.thermalExpansion ? material.expansion_1_K - analysis::JournalExpansion : 0;
+        for (const auto& c : result.cases) {
+            if (!(c.s_um > 0)) continue;
+            const auto found = TransitionSpeed(AtClearance(inputs, c.s_um, expansion), limits.hNeed_um, charts);
+            if (!found) continue;
+            if (!limits.transitionFound || found->omega_rad_s > limits.omegaTransition_rad_s) {
+                limits.transitionFound = true;
+                limits.omegaTransition_rad_s = found->omega_rad_s;
+                limits.transitionClosure = found->closure;
+                limits.transitionCase = c.which;
+            }
+        }
+        if (limits.transitionFound) limits.speedRatio = inputs.omega_rad_s / limits.omegaTransition_rad_s;
+    }
+
+    if (options.findFits) {
+        std::vector<FitSuggestion> fits;
+        for (const auto& hole : data.zones) {
+            if (!hole.hole) continue;
+            const auto holeZone = GetToleranceZone(hole.name, inputs.d_mm, installation);
+            if (!holeZone) continue;
+            for (const auto& shaft : data.zones) {
+                if (shaft.hole) continue;
+                const auto shaftZone = GetToleranceZone(shaft.name, inputs.d_mm, installation);
+                if (!shaftZone) continue;
+                BearingInputs pair = inputs;
+                pair.holeZone = hole.name;
+                pair.shaftZone = shaft.name;
+                pair.EI_um = holeZone->lower;
+                pair.ES_um = holeZone->upper;
+                pair.ei_um = shaftZone->lower;
+                pair.es_um = shaftZone->upper;
+                // A fit without running clearance at its tightest is no sliding fit.
+                if (!(pair.EI_um - pair.es_um > 0)) continue;
+                FitSuggestion fit;
+                fit.hole = hole.name;
+                fit.shaft = shaft.name;
+                const double Dm = (pair.EI_um + pair.ES_um) * 0.0005 + pair.d_mm;
+                const double dm = (pair.ei_um + pair.es_um) * 0.0005 + pair.d_mm;
+                fit.psiMean = (Dm - dm) / dm;
+                fit.nearRecommended = ClearanceMet(result.psiRecommended, fit.psiMean);
+                fit.passes = limits.loadOk &&
+                             AnalyseFit(pair, material, data.filmLimits, charts, options.thermalExpansion).AllMet();
+                if (fit.nearRecommended || fit.passes) fits.push_back(std::move(fit));
+            }
+        }
+        const double psi = result.psiRecommended;
+        std::stable_sort(fits.begin(), fits.end(), [psi](const FitSuggestion& x, const FitSuggestion& y) {
+            const double dx = std::abs(x.psiMean - psi), dy = std::abs(y.psiMean - psi);
+            // Equal to a tenth of a micrometre per metre counts as equal.
+            if (std::abs(dx - dy) > 1e-7) return dx < dy;
+            const bool hx = !x.hole.empty() && x.hole[0] == 'H', hy = !y.hole.empty() && y.hole[0] == 'H';
+            return hx && !hy;
+        });
+        result.fits = std::move(fits);
+    }
+    return result;
+}
+
+} // namespace tarvisco

@@ -1,0 +1,165 @@
+#pragma once
+// The operating analysis beside the method: the design at the fit's smallest,
+// mean and largest clearance, each at its own operating temperature, judged
+// against the operating limits, with the transition speed to mixed friction
+// and the fits that would do. Pure functions of the inputs, the operating data
+// and the chart set; no text, window or file.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "InstallationContext.h"
+#include "Model.h"
+#include "OperatingTemperature.h"
+#include "Solve.h"
+
+namespace tarvisco {
+
+namespace analysis {
+// Linear expansion of a steel journal, 1/K.
+inline constexpr double JournalExpansion = 11.7e-6;
+// Laminar flow holds up to Re = 41.3 / √ψ (Taylor vortices).
+inline constexpr double LaminarFactor = 41.3;
+// The transition speed closes h_min on its limit to this fraction.
+inline constexpr double TransitionTolerance = 1e-4;
+} // namespace analysis
+
+// The analysis' judgements; each limit itself is permitted.
+bool LoadMet(double pMean_Pa, double pLim_Pa);  // p̄ ≤ p̄_lim
+bool FilmMet(double hMin_um, double hNeed_um);  // h_min ≥ max(h_lim, R_zH + R_zL)
+bool TemperatureMet(double t_C, double tLim_C); // t ≤ T_lim
+double CriticalReynolds(double psi);            // 41.3 / √ψ
+bool LaminarMet(double Re, double psi);         // Re ≤ 41.3 / √ψ
+
+struct BearingMaterial {
+    std::string name;      // as stored and typed
+    std::string shownName; // in the installation's language
+    double pLim_Pa = 0;    // permissible mean specific load
+    double tLim_C = 0;     // permissible outlet temperature
+    double expansion_1_K = 0;
+};
+
+// h_lim by shaft diameter (rows) and sliding speed (columns).
+struct FilmLimitTable {
+    std::vector<double> speedBounds_m_s;        // upper bounds; the last column is open above
+    std::vector<double> diameterBounds_mm;      // upper bound of each row
+    std::vector<std::vector<double>> values_um; // one row per diameter band
+    // The row of the first band holding d (the first row below it, the last above),
+    // the column of the first speed band holding v.
+    double Limit(double d_mm, double v_m_s) const;
+    bool Empty() const { return values_um.empty(); }
+};
+
+struct ToleranceZoneEntry {
+    std::string name;
+    bool hole = false;
+};
+
+// What the data document gives the analysis.
+struct OperatingData {
+    std::vector<BearingMaterial> materials;
+    int defaultMaterial = 0;
+    FilmLimitTable filmLimits;
+    std::vector<ToleranceZoneEntry> zones;
+};
+// Reads the materials, the film-limit table and the zone names; an error text
+// (English, naming the record) when the document lacks them or one is malformed.
+struct OperatingDataOutcome {
+    std::optional<OperatingData> data;
+    std::string error;
+};
+OperatingDataOutcome LoadOperatingData(const Installation& installation);
+// The material by its name or shown name; nullopt when none has it.
+std::optional<BearingMaterial> FindMaterial(const OperatingData& data, const std::string& name);
+
+enum class ClearanceCase : std::uint8_t { Min, Mean, Max };
+const char* CaseName(ClearanceCase which); // "min", "mean", "max"
+
+struct CaseResult {
+    enum class Status : std::uint8_t {
+        Converged,     // the heat balance closed
+        NoEquilibrium, // not below 150 °C: the state shown is the hottest tried
+        OffChart,      // a reading left the charts on the way
+        NoClearance,   // the fit leaves no running clearance here
+    };
+    ClearanceCase which = ClearanceCase::Mean;
+    Status status = Status::Converged;
+    double s_um = BearingInputs::Unset;   // diametral clearance at 20 °C
+    double psiFit = BearingInputs::Unset; // s / d
+    OperatingTemperature found;           // the state and the method at it
+    double Re = BearingInputs::Unset, ReCrit = BearingInputs::Unset;
+    bool filmOk = false, temperatureOk = false, laminarOk = false;
+    bool ok = false; // these three and the specific load
+
+    const BearingSolution& Solution() const { return found.solution; }
+    double t_C() const { return found.t_C; }
+    double tEff_C() const { return found.t_C == found.t_C ? (found.inputs.t0_C + found.t_C) / 2 : found.t_C; }
+};
+
+struct Verdict {
+    bool met = false;
+    ClearanceCase governing = ClearanceCase::Mean; // the case nearest to failing, or failing most
+};
+
+struct OperatingLimits {
+    double pMean_Pa = BearingInputs::Unset, pLim_Pa = BearingInputs::Unset;
+    double hLim_um = BearingInputs::Unset;       // by diameter and speed
+    double hRoughness_um = BearingInputs::Unset; // R_zH + R_zL
+    double hNeed_um = BearingInputs::Unset;      // the larger of the two
+    double tLim_C = BearingInputs::Unset;
+    bool loadOk = false;
+    Verdict film, temperature, laminar;
+    // The speed at which h_min falls to h_need, temperature solved at each step,
+    // for the case that needs the highest; NaN when not found (found says why).
+    bool transitionFound = false;
+    double omegaTransition_rad_s = BearingInputs::Unset;
+    double speedRatio = BearingInputs::Unset; // ω / ω_transition
+    ClearanceCase transitionCase = ClearanceCase::Max;
+    double transitionClosure = BearingInputs::Unset; // (h_min − h_need) / h_need there
+};
+
+struct FitSuggestion {
+    std::string hole, shaft;
+    double psiMean = BearingInputs::Unset; // the method's ψ_m of the pair
+    bool nearRecommended = false;          // |ψ − ψ_m| ≤ 0.0001
+    bool passes = false;                   // every check across the whole clearance range
+};
+
+struct AnalysisOptions {
+    bool thermalExpansion = false; // ψ corrected inside the temperature solve
+    bool findFits = true;
+    bool transition = true;
+};
+
+struct OperatingAnalysis {
+    BearingMaterial material;
+    bool thermalExpansion = false;
+    double psiRecommended = BearingInputs::Unset;
+    std::array<CaseResult, 3> cases{};
+    OperatingLimits limits;
+    std::vector<FitSuggestion> fits; // in rank order
+
+    bool AllMet() const { return limits.loadOk && limits.film.met && limits.temperature.met && limits.laminar.met; }
+};
+
+// The analysis of a design read by the method (inputs as ReadInputs gives
+// them). The zones' deviations come from the installation.
+OperatingAnalysis Analyse(const BearingInputs& inputs, const BearingMaterial& material, const OperatingData& data,
+                          ChartReader& charts, const Installation& installation, AnalysisOptions options = {});
+
+// The three clearance cases and the limits of one fit (no fits, no transition).
+OperatingAnalysis AnalyseFit(const BearingInputs& inputs, const BearingMaterial& material,
+                             const FilmLimitTable& filmLimits, ChartReader& charts, bool thermalExpansion);
+
+// The speed at which h_min of the design falls to hNeed_um; the inputs carry
+// the fit's ψ (psiFit) and expansion. nullopt when no speed in 10⁻⁶ … 10⁶ × ω
+// brackets it or the charts end first.
+struct Transition {
+    double omega_rad_s = BearingInputs::Unset;
+    double closure = BearingInputs::Unset; // (h_min − h_need) / h_need at it
+};
+std::optional<Transition> TransitionSpeed(const BearingInputs& inputs, double hNeed_um, ChartReader& charts);
+
+} // namespace tarvisco

@@ -1,0 +1,363 @@
+// The operating analysis: the fit's clearance range, the operating limits, the
+// transition speed, the fit finder and readings between l/d curves.
+#include <cmath>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "Analysis.h"
+#include "CalculationFakes.h"
+#include "EmpiricalGraph.h"
+#include "Files.h"
+#include "Inputs.h"
+
+namespace tarvisco {
+namespace {
+
+using test::FakeSource;
+
+// The shipped installation with its charts loaded, for the whole suite.
+class AnalysisTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(LoadEmpiricalGraphs(test::DataDir(), nullptr)); }
+    static void TearDownTestSuite() { FreeEmpiricalGraphs(); }
+
+    void SetUp() override {
+        const OperatingDataOutcome loaded = LoadOperatingData(shipped.context);
+        ASSERT_TRUE(loaded.data) << loaded.error;
+        data = *loaded.data;
+    }
+
+    // The shipped example (data/example.ini) with a fit and diameter of choice.
+    BearingInputs Read(const std::string& hole = "H7", const std::string& shaft = "f7", const std::string& d = "60",
+                       const std::string& l = "45") {
+        FakeSource typed;
+        typed.texts = {
+            {controls::ShaftDiameterEdit, d},
+            {controls::BearingLengthEdit, l},
+            {controls::ShaftRoughnessCombo, "0.4"},
+            {controls::BearingRoughnessCombo, "0.4"},
+            {controls::HoleImpositionPrecisionCombo, hole},
+            {controls::ShaftImpositionPrecisionCombo, shaft},
+            {controls::ExtLoadEdit, "10000"},
+            {controls::RevolutionsEdit, "80"},
+            {controls::LubricationMeanCombo, "Oil hole"},
+            {controls::InputPressureEdit, "200000"},
+            {controls::InputTemperatureEdit, "40"},
+            {controls::ExpectedOutputTemperatureEdit, "66"},
+            {controls::OilTypeCombo, "ISO VG 46"},
+            {controls::ViscosityEdit, "4.6e-5"},
+            {controls::DensityEdit, "858.75"},
+            {controls::OilTempEdit, "40"},
+        };
+        const ReadOutcome read = ReadInputs(typed, shipped.context);
+        EXPECT_EQ(read.stop, StopKind::None) << read.component;
+        return read.inputs;
+    }
+
+    const BearingMaterial& Default() const { return data.materials[data.defaultMaterial]; }
+
+    OpenedInstallation shipped = OpenInstallation(test::DataDir());
+    OperatingData data;
+};
+
+// ISO 286-2 deviations (iso286.csv) give s_min = EI − es and s_max = ES − ei.
+TEST_F(AnalysisTest, ClearanceRangeOfAFitFollowsItsLimitDeviations) {
+    const struct {
+        const char *hole, *shaft, *d;
+        double smin, smax;
+    } fits[] = {
+        {"H7", "f7", "60", 30, 90},  // 0/+30 with −30/−60
+        {"H8", "e8", "80", 60, 152}, // 0/+46 with −60/−106: the notes' worked clearance
+        {"H7", "g6", "200", 15, 90}, // 0/+46 with −15/−44
+        {"F7", "h6", "100", 36, 93}, // +36/+71 with 0/−22
+    };
+    for (const auto& fit : fits) {
+        SCOPED_TRACE(std::string(fit.hole) + "/" + fit.shaft + " at " + fit.d);
+        const BearingInputs in = Read(fit.hole, fit.shaft, fit.d, fit.d);
+        const double d = std::stod(fit.d);
+        const OperatingAnalysis a = AnalyseFit(in, Default(), data.filmLimits, GlobalCharts(), false);
+        EXPECT_DOUBLE_EQ(a.cases[0].s_um, fit.smin);
+        EXPECT_DOUBLE_EQ(a.cases[1].s_um, (fit.smin + fit.smax) / 2);
+        EXPECT_DOUBLE_EQ(a.cases[2].s_um, fit.smax);
+        for (const CaseResult& c : a.cases) {
+            EXPECT_DOUBLE_EQ(c.psiFit, c.s_um / (d * 1000));
+            // Without expansion the film runs with the fit's own clearance, not the recommended one.
+            EXPECT_DOUBLE_EQ(c.Solution().psiFilm, c.psiFit);
+        }
+    }
+}
+
+TEST_F(AnalysisTest, EachCaseClosesItsOwnHeatBalance) {
+    const OperatingAnalysis a = AnalyseFit(Read(), Default(), data.filmLimits, GlobalCharts(), false);
+    for (const CaseResult& c : a.cases) {
+        SCOPED_TRACE(CaseName(c.which));
+        ASSERT_EQ(c.status, CaseResult::Status::Converged);
+        // Within 0.05 K, or where a chart reading steps by a pixel across the balance.
+        EXPECT_DOUBLE_EQ(c.found.closure_K, c.Solution().tc_C - c.t_C());
+        EXPECT_LE(std::abs(c.found.closure_K), 2 * method::BalanceTolerance);
+        EXPECT_DOUBLE_EQ(c.tEff_C(), (40 + c.t_C()) / 2);
+    }
+    // A tighter clearance carries less oil: it runs hotter.
+    EXPECT_GT(a.cases[0].t_C(), a.cases[1].t_C());
+    EXPECT_GT(a.cases[1].t_C(), a.cases[2].t_C());
+    EXPECT_EQ(a.limits.temperature.governing, ClearanceCase::Min);
+}
+
+TEST_F(AnalysisTest, ThermalExpansionWidensTheClearanceAtTheStateFound) {
+    BearingMaterial bronze = Default();
+    bronze.expansion_1_K = 17.1e-6;
+    const OperatingAnalysis a = AnalyseFit(Read(), bronze, data.filmLimits, GlobalCharts(), true);
+    for (const CaseResult& c : a.cases) {
+        SCOPED_TRACE(CaseName(c.which));
+        ASSERT_EQ(c.status, CaseResult::Status::Converged);
+        const double expected = c.psiFit + (17.1e-6 - analysis::JournalExpansion) * (c.tEff_C() - 20);
+        EXPECT_NEAR(c.Solution().psiFilm, expected, 1e-15);
+        EXPECT_GT(c.Solution().psiFilm, c.psiFit);
+    }
+}
+
+TEST(AnalysisJudgements, EachLimitItselfIsPermitted) {
+    const double psi = 1.2e-3;
+    const double critical = 41.3 / std::sqrt(psi);
+    EXPECT_DOUBLE_EQ(CriticalReynolds(psi), critical);
+    const struct {
+        const char* check;
+        bool actual, expected;
+    } cases[] = {
+        {"p = p_lim", LoadMet(15e6, 15e6), true},
+        {"p above p_lim", LoadMet(std::nextafter(15e6, 1e9), 15e6), false},
+        {"h_min = h_need", FilmMet(4, 4), true},
+        {"h_min below h_need", FilmMet(std::nextafter(4.0, 0.0), 4), false},
+        {"t = T_lim", TemperatureMet(90, 90), true},
+        {"t above T_lim", TemperatureMet(90.001, 90), false},
+        {"Re = Re_crit", LaminarMet(critical, psi), true},
+        {"Re above Re_crit", LaminarMet(critical * (1 + 1e-12), psi), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.check;
+}
+
+TEST(FilmLimitTable, RowsByDiameterColumnsBySpeed) {
+    FilmLimitTable table;
+    table.speedBounds_m_s = {1, 3, 10, 30};
+    table.diameterBounds_mm = {63, 160, 400, 1000, 2500};
+    table.values_um = {{3, 4, 5, 7, 10}, {4, 6, 7, 9, 12}, {6, 7, 9, 11, 14}, {8, 9, 11, 13, 16}, {10, 12, 14, 16, 18}};
+    const struct {
+        double d, v, h;
+    } cases[] = {
+        {10, 0.5, 3},                                // below the smallest diameter: the first row
+        {63, 1, 3},                                  // each band includes its upper bound
+        {63.01, 1.01, 6}, {80, 6, 7}, {200, 31, 14}, // the last speed band is open
+        {3000, 5, 14},                               // beyond the last diameter: the last row
+    };
+    for (const auto& c : cases) EXPECT_EQ(table.Limit(c.d, c.v), c.h) << c.d << " mm, " << c.v << " m/s";
+}
+
+TEST_F(AnalysisTest, VerdictsFollowTheLimitsAtTheirThresholds) {
+    const BearingInputs in = Read();
+    BearingMaterial material = Default();
+    const double p = in.F_N / (in.l_mm / 1000 * in.d_mm / 1000);
+    material.pLim_Pa = p;
+    EXPECT_TRUE(AnalyseFit(in, material, data.filmLimits, GlobalCharts(), false).limits.loadOk);
+    material.pLim_Pa = std::nextafter(p, 0.0);
+    const OperatingAnalysis overloaded = AnalyseFit(in, material, data.filmLimits, GlobalCharts(), false);
+    EXPECT_FALSE(overloaded.limits.loadOk);
+    EXPECT_FALSE(overloaded.AllMet());
+    for (const CaseResult& c : overloaded.cases) EXPECT_FALSE(c.ok);
+
+    // The roughness sum set to the thinnest film: met exactly there, not a hair above.
+    const OperatingAnalysis a = AnalyseFit(in, Default(), data.filmLimits, GlobalCharts(), false);
+    const CaseResult& thinnest = a.cases[static_cast<int>(a.limits.film.governing)];
+    for (const CaseResult& c : a.cases) EXPECT_GE(c.Solution().hMin_um, thinnest.Solution().hMin_um);
+    BearingInputs rough = in;
+    rough.RzH_um = thinnest.Solution().hMin_um;
+    rough.RzL_um = 0;
+    EXPECT_TRUE(AnalyseFit(rough, Default(), data.filmLimits, GlobalCharts(), false).limits.film.met);
+    rough.RzH_um = std::nextafter(rough.RzH_um, 1e9);
+    const OperatingAnalysis tooRough = AnalyseFit(rough, Default(), data.filmLimits, GlobalCharts(), false);
+    EXPECT_FALSE(tooRough.limits.film.met);
+    EXPECT_EQ(tooRough.limits.film.governing, a.limits.film.governing);
+}
+
+TEST_F(AnalysisTest, AnOverloadedBearingFailsTheSpecificLoad) {
+    // 600 kN on a 200 × 160 mm bearing: 18.75 MPa above white metal's 15 MPa.
+    BearingInputs in = Read("H7", "f7", "200", "160");
+    in.F_N = 600e3;
+    const OperatingAnalysis a = AnalyseFit(in, Default(), data.filmLimits, GlobalCharts(), false);
+    EXPECT_DOUBLE_EQ(a.limits.pMean_Pa, 18.75e6);
+    EXPECT_FALSE(a.limits.loadOk);
+    EXPECT_FALSE(a.AllMet());
+}
+
+TEST_F(AnalysisTest, NoRunningClearanceFailsEveryCheckOfThatCase) {
+    // H7/h6 leaves nothing at its tightest.
+    const OperatingAnalysis a = AnalyseFit(Read("H7", "h6"), Default(), data.filmLimits, GlobalCharts(), false);
+    EXPECT_EQ(a.cases[0].s_um, 0);
+    EXPECT_EQ(a.cases[0].status, CaseResult::Status::NoClearance);
+    EXPECT_FALSE(a.cases[0].ok);
+    EXPECT_FALSE(a.limits.film.met);
+    EXPECT_EQ(a.limits.film.governing, ClearanceCase::Min);
+    EXPECT_EQ(a.cases[1].status, CaseResult::Status::Converged);
+}
+
+TEST_F(AnalysisTest, TransitionSpeedClosesTheFilmOnItsLimit) {
+    const BearingInputs in = Read();
+    const OperatingAnalysis a = Analyse(in, Default(), data, GlobalCharts(), shipped.context);
+    ASSERT_TRUE(a.limits.transitionFound);
+    EXPECT_LT(a.limits.omegaTransition_rad_s, in.omega_rad_s); // the design runs above it
+    EXPECT_DOUBLE_EQ(a.limits.speedRatio, in.omega_rad_s / a.limits.omegaTransition_rad_s);
+    // Re-solved there, the film of the case named sits on h_need within 0.1 %.
+    BearingInputs at = in;
+    at.omega_rad_s = a.limits.omegaTransition_rad_s;
+    at.psiFit = a.cases[static_cast<int>(a.limits.transitionCase)].psiFit;
+    at.curvesBetween = true;
+    const OperatingTemperature found = SolveOperatingTemperature(at, GlobalCharts());
+    ASSERT_TRUE(found.Converged());
+    const double need = a.limits.hNeed_um;
+    EXPECT_DOUBLE_EQ(found.solution.hMin_um - need, a.limits.transitionClosure * need);
+    // Within 0.1 %, or at the very speed where a chart pixel steps the film across the limit.
+    if (std::abs(a.limits.transitionClosure) > 1e-3) {
+        BearingInputs beside = at;
+        beside.omega_rad_s *= a.limits.transitionClosure > 0 ? 1 - 1e-9 : 1 + 1e-9;
+        const OperatingTemperature other = SolveOperatingTemperature(beside, GlobalCharts());
+        ASSERT_TRUE(other.Converged());
+        EXPECT_NE(other.solution.hMin_um > need, found.solution.hMin_um > need)
+            << "closure " << a.limits.transitionClosure << " away from a step";
+    }
+    // Every other case reaches its limit at a lower speed.
+    for (const CaseResult& c : a.cases) {
+        BearingInputs other = at;
+        other.psiFit = c.psiFit;
+        const auto t = TransitionSpeed(other, a.limits.hNeed_um, GlobalCharts());
+        ASSERT_TRUE(t);
+        EXPECT_LE(t->omega_rad_s, a.limits.omegaTransition_rad_s * (1 + 1e-9));
+    }
+}
+
+TEST_F(AnalysisTest, FitFinderListsEveryPairNearTheRecommendedClearance) {
+    const BearingInputs in = Read();
+    const OperatingAnalysis a = Analyse(in, Default(), data, GlobalCharts(), shipped.context);
+    const double psi = a.psiRecommended;
+    EXPECT_NEAR(psi, 0.8e-3 * std::pow(2.4, 0.25), 1e-15);
+
+    // Brute force over the zones: the pairs whose mean clearance is within 0.0001.
+    std::set<std::string> near;
+    for (const auto& hole : data.zones) {
+        if (!hole.hole) continue;
+        for (const auto& shaft : data.zones) {
+            if (shaft.hole) continue;
+            const auto h = GetToleranceZone(hole.name, 60, shipped.context);
+            const auto s = GetToleranceZone(shaft.name, 60, shipped.context);
+            ASSERT_TRUE(h && s);
+            if (!(h->lower - s->upper > 0)) continue;
+            const double Dm = 60 + (h->lower + h->upper) / 2000, dm = 60 + (s->lower + s->upper) / 2000;
+            if (std::abs((Dm - dm) / dm - psi) <= 1e-4) near.insert(hole.name + "/" + shaft.name);
+        }
+    }
+    ASSERT_FALSE(near.empty());
+    EXPECT_TRUE(near.count("H7/f7")); // the example's own fit
+    std::set<std::string> listedNear;
+    for (const FitSuggestion& fit : a.fits)
+        if (fit.nearRecommended) listedNear.insert(fit.hole + "/" + fit.shaft);
+    EXPECT_EQ(listedNear, near);
+
+    // Ranked by closeness; every one said to pass passes its own analysis.
+    for (std::size_t i = 1; i < a.fits.size(); ++i)
+        EXPECT_LE(std::abs(a.fits[i - 1].psiMean - psi), std::abs(a.fits[i].psiMean - psi) + 1e-7);
+    for (const FitSuggestion& fit : a.fits) {
+        SCOPED_TRACE(fit.hole + "/" + fit.shaft);
+        EXPECT_TRUE(fit.nearRecommended || fit.passes);
+        const BearingInputs pair = Read(fit.hole, fit.shaft);
+        EXPECT_EQ(AnalyseFit(pair, Default(), data.filmLimits, GlobalCharts(), false).AllMet(), fit.passes);
+    }
+}
+
+// λ between two l/d curves: the curves' own values at the curves, in between between them.
+TEST_F(AnalysisTest, ReadingsBetweenCurvesMeetTheCurvesAndLieBetweenThem) {
+    BearingInputs in = Read();
+    in.psiFit = 1e-3;
+    const auto solve = [&](double ld, bool between) {
+        BearingInputs at = in;
+        at.l_mm = ld * at.d_mm;
+        at.curvesBetween = between;
+        return Solve(at, GlobalCharts());
+    };
+    for (double ld : {0.5, 0.6, 0.75, 1.0}) {
+        SCOPED_TRACE(ld);
+        const BearingSolution onCurve = solve(ld, false), between = solve(ld, true);
+        ASSERT_TRUE(onCurve.Complete() && between.Complete());
+        EXPECT_DOUBLE_EQ(between.lambda, onCurve.lambda);
+        EXPECT_DOUBLE_EQ(between.fPsi, onCurve.fPsi);
+        EXPECT_DOUBLE_EQ(between.qz, onCurve.qz);
+    }
+    // l/d = 0.7 between the curves 0.6 and 0.75, at the same So.
+    const BearingSolution mid = solve(0.7, true);
+    ASSERT_TRUE(mid.Complete());
+    const Reading at06 = GlobalCharts().ReadArgument(Chart::LambdaSo, "0.6", mid.So);
+    const Reading at075 = GlobalCharts().ReadArgument(Chart::LambdaSo, "0.75", mid.So);
+    ASSERT_EQ(at06.status, ReadingStatus::Ok);
+    ASSERT_EQ(at075.status, ReadingStatus::Ok);
+    // The shorter bearing runs more eccentric at the same So.
+    EXPECT_GT(at06.value, at075.value);
+    EXPECT_LT(mid.lambda, at06.value);
+    EXPECT_GT(mid.lambda, at075.value);
+    const Reading f06 = GlobalCharts().ReadValue(Chart::LambdaFPsi, "0.6", mid.lambda);
+    const Reading f075 = GlobalCharts().ReadValue(Chart::LambdaFPsi, "0.75", mid.lambda);
+    ASSERT_EQ(f06.status, ReadingStatus::Ok);
+    ASSERT_EQ(f075.status, ReadingStatus::Ok);
+    EXPECT_NEAR(mid.fPsi, f06.value + (0.7 - 0.6) / 0.15 * (f075.value - f06.value), 1e-9);
+}
+
+TEST(OperatingData, MissingOrMalformedRecordsAreNamed) {
+    const std::string zones = "<tolerances/>";
+    const std::string limits = R"(<film-limits speeds="1;3"><film-limit diameter="63" values="3;4;5"/></film-limits>)";
+    const struct {
+        const char* what;
+        std::string body;
+        const char* expected; // in the error; "" when the data load
+    } cases[] = {
+        {"complete",
+         R"(<materials><material name="A" p-lim="15" t-lim="90" expansion="12" default="yes"/></materials>)" + limits +
+             zones,
+         ""},
+        {"no materials", limits + zones, "no bearing materials"},
+        {"bad load", R"(<materials><material name="A" p-lim="x" t-lim="90" expansion="12"/></materials>)" + limits,
+         "\"A\""},
+        {"no table", R"(<materials><material name="A" p-lim="15" t-lim="90" expansion="12"/></materials>)",
+         "film-limit table"},
+        {"short row",
+         R"(<materials><material name="A" p-lim="15" t-lim="90" expansion="12"/></materials>)"
+         R"(<film-limits speeds="1;3"><film-limit diameter="63" values="3;4"/></film-limits>)",
+         "row 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScopedData scoped("<APPLICATION-DATA task=\"HYDRODYNAMIC-BEARING\">" + c.body + "</APPLICATION-DATA>");
+        const OperatingDataOutcome outcome = LoadOperatingData(scoped.installation);
+        if (*c.expected == 0) {
+            ASSERT_TRUE(outcome.data) << outcome.error;
+            EXPECT_EQ(outcome.data->materials.at(0).pLim_Pa, 15e6);
+            EXPECT_DOUBLE_EQ(outcome.data->materials.at(0).expansion_1_K, 12e-6);
+            EXPECT_EQ(outcome.data->filmLimits.Limit(50, 2), 4);
+        } else {
+            EXPECT_FALSE(outcome.data);
+            EXPECT_NE(outcome.error.find(c.expected), std::string::npos) << outcome.error;
+        }
+    }
+}
+
+TEST_F(AnalysisTest, MaterialsAreFoundByEitherName) {
+    ASSERT_EQ(data.materials.size(), 5u);
+    EXPECT_EQ(Default().pLim_Pa, 15e6);
+    const OpenedInstallation czech = OpenInstallation(test::DataDir(), std::string("czech"));
+    const OperatingDataOutcome loaded = LoadOperatingData(czech.context);
+    ASSERT_TRUE(loaded.data);
+    const BearingMaterial& shown = loaded.data->materials[0];
+    EXPECT_NE(shown.shownName, shown.name);
+    EXPECT_EQ(FindMaterial(*loaded.data, shown.shownName)->name, shown.name);
+    EXPECT_EQ(FindMaterial(*loaded.data, shown.name)->name, shown.name);
+    EXPECT_FALSE(FindMaterial(*loaded.data, "Unobtainium"));
+}
+
+} // namespace
+} // namespace tarvisco
