@@ -32,6 +32,10 @@ Figure StudyFigure(const Study& study, const TextOf& text, char sep) {
     heat.series.push_back(std::move(t));
     film.levels.push_back({Qt::Horizontal, study.hLimit_um,
                            QStringLiteral("R_zH + R_zL = %1 µm").arg(Number(study.hLimit_um, 2, sep)), limitColour});
+    if (std::isfinite(study.hLim_um))
+        film.levels.push_back({Qt::Horizontal, study.hLim_um,
+                               QStringLiteral("h_lim = %1 µm").arg(Number(study.hLim_um, 2, sep)),
+                               QColor(0x80, 0x20, 0x90)});
     heat.levels.push_back({Qt::Horizontal, study.tLimit_C,
                            QStringLiteral("T_lim = %1 °C").arg(Number(study.tLimit_C, 0, sep)), limitColour});
     if (study.transition) {

@@ -24,6 +24,8 @@ struct Study {
     StudyPoint operating;                    // factor 1, solved the same way
     double hLimit_um = BearingInputs::Unset; // R_zH + R_zL: the lubrication condition
     double tLimit_C = method::TemperatureLimit;
+    // A further film limit when one is known (h_lim of the operating analysis), drawn beside R_zH + R_zL.
+    double hLim_um = BearingInputs::Unset;
     // Where h_min crosses its limit between two solved points (linear between them):
     // over speed the lowest such speed, over load the lowest such load. None when it does not.
     std::optional<double> transition;

@@ -1,6 +1,7 @@
 #include "AnalysisForm.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -16,6 +18,7 @@
 #include <mutex>
 #include <thread>
 
+#include "Analysis.h"
 #include "ChartCopies.h"
 #include "Common.h"
 #include "InstallationContext.h"
@@ -35,6 +38,8 @@ struct AnalysisResult {
     figures::Figure filmMap, filmMidplane;
     Study speed, load;
     figures::Figure speedFigure, loadFigure;
+    std::optional<OperatingAnalysis> analysis;
+    QString analysisError; // why there is no operating analysis
     QString error;
 };
 
@@ -60,6 +65,11 @@ public:
         std::filesystem::path folder;
         figures::TextOf text;
         char separator = '.';
+        // The operating analysis: the data document's part and the material (none: not analysed).
+        Installation installation;
+        std::optional<OperatingData> operatingData;
+        std::optional<BearingMaterial> material;
+        QString analysisError;
     };
     using Deliver = std::function<void(std::shared_ptr<const AnalysisResult>)>;
 
@@ -119,9 +129,19 @@ private:
             r->filmMidplane = figures::FilmMidplaneFigure(r->film, job.text, job.separator);
             r->keyFigures = KeyFigures(job.inputs, r->solution, r->film.solved ? r->film.attitude_deg : std::nan(""),
                                        job.separator);
+            r->analysisError = job.analysisError;
+            if (job.operatingData && job.material) {
+                try {
+                    r->analysis =
+                        Analyse(job.inputs, *job.material, *job.operatingData, *charts_, job.installation, {});
+                } catch (const std::exception& error) {
+                    r->analysisError = QString::fromUtf8(error.what());
+                }
+            }
             if (r->solution.Complete()) {
                 r->speed = SpeedStudy(job.inputs, *charts_);
                 r->load = LoadStudy(job.inputs, *charts_);
+                if (r->analysis) r->speed.hLim_um = r->load.hLim_um = r->analysis->limits.hLim_um;
             }
             r->speedFigure = figures::StudyFigure(r->speed, job.text, job.separator);
             r->loadFigure = figures::StudyFigure(r->load, job.text, job.separator);
@@ -151,6 +171,8 @@ TAnalysisForm::TAnalysisForm(QWidget* parent, InputSource* source) : QWidget(par
     Tabs->addTab(CreateChartsTab(), QString());
     Tabs->addTab(CreateFilmTab(), QString());
     Tabs->addTab(CreateStudyTab(), QString());
+    Tabs->addTab(CreateClearanceTab(), QString());
+    Tabs->addTab(CreateLimitsTab(), QString());
     layout->addWidget(Tabs, 1);
     StatusText = new QLabel(this);
     StatusText->setObjectName("AnalysisStatusText");
@@ -247,6 +269,163 @@ QWidget* TAnalysisForm::CreateStudyTab() {
     return tab;
 }
 
+namespace {
+
+QTableWidget* Table(int columns, const char* name, QWidget* parent) {
+    auto* table = new QTableWidget(0, columns, parent);
+    table->setObjectName(name);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+void SetRow(QTableWidget* table, int row, const QStringList& cells) {
+    if (table->rowCount() <= row) table->setRowCount(row + 1);
+    for (int c = 0; c < cells.size(); ++c) table->setItem(row, c, new QTableWidgetItem(cells[c]));
+}
+
+void Judge(QTableWidgetItem* item, bool met) {
+    item->setText(UiText(met ? "met" : "unmet"));
+    item->setForeground(met ? QColor(0x14, 0x6B, 0x29) : QColor(0xB0, 0x1E, 0x14));
+    QFont bold = item->font();
+    bold.setBold(true);
+    item->setFont(bold);
+}
+
+} // namespace
+
+QWidget* TAnalysisForm::CreateClearanceTab() {
+    auto* tab = new QWidget(this);
+    tab->setObjectName("ClearanceTab");
+    auto* layout = new QVBoxLayout(tab);
+    ClearanceText = new QLabel(tab);
+    ClearanceText->setObjectName("ClearanceText");
+    ClearanceText->setWordWrap(true);
+    layout->addWidget(ClearanceText);
+    ClearanceTable = Table(9, "ClearanceTable", tab);
+    layout->addWidget(ClearanceTable, 2);
+    FitsTable = Table(4, "FitsTable", tab);
+    connect(FitsTable, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { Guarded(this, [this, row] { ApplyFit(row); }); });
+    layout->addWidget(FitsTable, 3);
+    return tab;
+}
+
+QWidget* TAnalysisForm::CreateLimitsTab() {
+    auto* tab = new QWidget(this);
+    tab->setObjectName("LimitsTab");
+    auto* layout = new QVBoxLayout(tab);
+    LimitsText = new QLabel(tab);
+    LimitsText->setObjectName("LimitsText");
+    LimitsText->setWordWrap(true);
+    layout->addWidget(LimitsText);
+    LimitsTable = Table(5, "LimitsTable", tab);
+    layout->addWidget(LimitsTable, 1);
+    return tab;
+}
+
+void TAnalysisForm::ApplyFit(int row) {
+    if (!shown_ || !shown_->analysis || row < 0 || row >= static_cast<int>(shown_->analysis->fits.size())) return;
+    const FitSuggestion& fit = shown_->analysis->fits[static_cast<size_t>(row)];
+    QWidget* main = parentWidget();
+    auto* hole = main ? main->findChild<QComboBox*>("HoleImpositionPrecisionCombo") : nullptr;
+    auto* shaft = main ? main->findChild<QComboBox*>("ShaftImpositionPrecisionCombo") : nullptr;
+    if (!hole || !shaft) return;
+    const int h = hole->findText(Qs(fit.hole)), s = shaft->findText(Qs(fit.shaft));
+    if (h < 0 || s < 0) {
+        ShowErrorBox(this, UiText("Error"),
+                     UiText("The main window does not list this fit") + ": " + Qs(fit.hole) + "/" + Qs(fit.shaft));
+        return;
+    }
+    hole->setCurrentIndex(h);
+    shaft->setCurrentIndex(s);
+    emit FitApplied(Qs(fit.hole), Qs(fit.shaft));
+}
+
+void TAnalysisForm::ShowOperatingAnalysis(const AnalysisResult& result) {
+    ClearanceTable->setRowCount(0);
+    FitsTable->setRowCount(0);
+    LimitsTable->setRowCount(0);
+    if (!result.analysis) {
+        const QString why = UiText("No operating analysis") +
+                            (result.analysisError.isEmpty() ? QString() : ": " + result.analysisError);
+        ClearanceText->setText(why);
+        LimitsText->setText(why);
+        return;
+    }
+    const OperatingAnalysis& a = *result.analysis;
+    const char sep = CurrentInstallation().DecimalSeparator();
+    const auto number = [sep](double v, int decimals) { return figures::Number(v, decimals, sep); };
+    const auto caseName = [](ClearanceCase c) {
+        switch (c) {
+        case ClearanceCase::Min: return UiText("clearance min");
+        case ClearanceCase::Mean: return UiText("clearance mean");
+        case ClearanceCase::Max: return UiText("clearance max");
+        }
+        return QString();
+    };
+
+    ClearanceText->setText(UiText("Material") + ": " +
+                           Qs(a.material.shownName.empty() ? a.material.name : a.material.shownName) + ".  " +
+                           UiText("The fit's smallest, mean and largest clearance, each at its own "
+                                  "operating temperature") +
+                           ".");
+    int row = 0;
+    for (const CaseResult& c : a.cases) {
+        const BearingSolution& s = c.Solution();
+        const bool solved = c.status == CaseResult::Status::Converged;
+        static const char* const statuses[] = {"converged", "no thermal equilibrium", "off the chart",
+                                               "no running clearance"};
+        SetRow(ClearanceTable, row,
+               {caseName(c.which), number(c.s_um, 1), number(c.psiFit * 1000, 3), solved ? number(c.t_C(), 1) : "–",
+                solved ? number(s.So, 3) : "–", solved ? number(s.hMin_um, 2) : "–", solved ? number(c.Re, 0) : "–",
+                UiText(statuses[static_cast<int>(c.status)]), QString()});
+        Judge(ClearanceTable->item(row, 8), c.ok);
+        ++row;
+    }
+    row = 0;
+    for (const FitSuggestion& fit : a.fits) {
+        SetRow(FitsTable, row,
+               {Qs(fit.hole) + "/" + Qs(fit.shaft), number(fit.psiMean * 1000, 3),
+                UiText(fit.nearRecommended ? "yes" : "no"), QString()});
+        Judge(FitsTable->item(row, 3), fit.passes);
+        ++row;
+    }
+
+    const OperatingLimits& l = a.limits;
+    const double hGoverning = a.cases[static_cast<int>(l.film.governing)].Solution().hMin_um;
+    const double tGoverning = a.cases[static_cast<int>(l.temperature.governing)].t_C();
+    const CaseResult& laminar = a.cases[static_cast<int>(l.laminar.governing)];
+    SetRow(LimitsTable, 0,
+           {UiText("Mean specific load"), number(l.pMean_Pa / 1e6, 3) + " MPa",
+            "≤ " + number(l.pLim_Pa / 1e6, 2) + " MPa", QString(), QString()});
+    Judge(LimitsTable->item(0, 3), l.loadOk);
+    SetRow(LimitsTable, 1,
+           {UiText("Minimum oil film thickness"), number(hGoverning, 2) + " µm",
+            "≥ max(h_lim = " + number(l.hLim_um, 2) + ", R_zH + R_zL = " + number(l.hRoughness_um, 2) + ") µm",
+            QString(), caseName(l.film.governing)});
+    Judge(LimitsTable->item(1, 3), l.film.met);
+    SetRow(LimitsTable, 2,
+           {UiText("Outlet temperature"), number(tGoverning, 1) + " °C", "≤ " + number(l.tLim_C, 0) + " °C", QString(),
+            caseName(l.temperature.governing)});
+    Judge(LimitsTable->item(2, 3), l.temperature.met);
+    SetRow(LimitsTable, 3,
+           {UiText("Laminar flow"), "Re = " + number(laminar.Re, 0), "≤ " + number(laminar.ReCrit, 0), QString(),
+            caseName(l.laminar.governing)});
+    Judge(LimitsTable->item(3, 3), l.laminar.met);
+    LimitsText->setText(
+        UiText("Material") + ": " + Qs(a.material.shownName.empty() ? a.material.name : a.material.shownName) + ".  " +
+        UiText("transition speed") + ": " +
+        (l.transitionFound ? "n = " + number(RadPerSecToRevPerMin(l.omegaTransition_rad_s), 0) + " 1/min (" +
+                                 UiText("operating speed") + " / " + UiText("transition speed") + " = " +
+                                 number(l.speedRatio, 2) + ", " + caseName(l.transitionCase) + ")"
+                           : UiText("not found")));
+}
+
 void TAnalysisForm::TranslateCaptions() {
     setWindowTitle(UiText("Analysis") + " - " + UiText("APP_NAME"));
     Tabs->setTabText(0, UiText("Operating point"));
@@ -256,6 +435,14 @@ void TAnalysisForm::TranslateCaptions() {
     OperatingPointTable->setHorizontalHeaderLabels(
         {UiText("Quantity"), UiText("Symbol"), UiText("Value"), UiText("Unit"), UiText("Limit"), UiText("Verdict")});
     FilmCoefficientsTable->setHorizontalHeaderLabels({UiText("Coefficient"), UiText("Value"), UiText("Dimensionless")});
+    Tabs->setTabText(4, UiText("Clearance and fits"));
+    Tabs->setTabText(5, UiText("Limits"));
+    ClearanceTable->setHorizontalHeaderLabels({UiText("Case"), "s [µm]", "ψ [‰]", "t [°C]", "So", "h_min [µm]", "Re",
+                                               UiText("Operating temperature"), UiText("Verdict")});
+    FitsTable->setHorizontalHeaderLabels({UiText("Suggested fits") + " (" + UiText("double-click to use") + ")",
+                                          "ψ_m [‰]", UiText("near the recommended clearance"), UiText("Verdict")});
+    LimitsTable->setHorizontalHeaderLabels(
+        {UiText("Check"), UiText("Value"), UiText("Limit"), UiText("Verdict"), UiText("Governing case")});
     StudyTabs->setTabText(0, UiText("Over speed"));
     StudyTabs->setTabText(1, UiText("Over load"));
     for (TFigureView* view : {ChartViews[0], ChartViews[1], ChartViews[2], ChartViews[3], ChartViews[4], FilmMapView,
@@ -326,6 +513,23 @@ void TAnalysisForm::Request() {
         const auto it = table->find(key);
         return it != table->end() ? it->second : QString::fromStdString(key);
     };
+    // The operating analysis of the material chosen in the main window (when it has a list of them), else the
+    // data document's default.
+    job.installation = installation;
+    if (!operatingData_) operatingData_ = std::make_shared<const OperatingDataOutcome>(LoadOperatingData(installation));
+    if (operatingData_->data) {
+        const OperatingData& data = *operatingData_->data;
+        const std::optional<std::string> chosen = source_ ? source_->Text("BearingMaterialCombo") : std::nullopt;
+        std::optional<BearingMaterial> material =
+            chosen && !chosen->empty() ? FindMaterial(data, *chosen) : std::nullopt;
+        if (!material && !data.materials.empty())
+            material = data.materials[static_cast<size_t>(
+                std::clamp<int>(data.defaultMaterial, 0, static_cast<int>(data.materials.size()) - 1))];
+        job.operatingData = data;
+        job.material = material;
+    } else {
+        job.analysisError = Qs(operatingData_->error);
+    }
     StatusText->setText(UiText("Computing") + "...");
     worker_->Submit(std::move(job));
 }
@@ -348,6 +552,11 @@ void TAnalysisForm::ShowNothing(const QString& why) {
     FilmCoefficientsTable->setRowCount(0);
     StabilityText->clear();
     StudyText->clear();
+    ClearanceTable->setRowCount(0);
+    FitsTable->setRowCount(0);
+    LimitsTable->setRowCount(0);
+    ClearanceText->setText(why);
+    LimitsText->setText(why);
 }
 
 void TAnalysisForm::Show(std::shared_ptr<const AnalysisResult> result) {
@@ -438,6 +647,8 @@ void TAnalysisForm::Show(std::shared_ptr<const AnalysisResult> result) {
     } else {
         StabilityText->setText(UiText("The film could not be solved at this operating point") + ": " + Qs(film.error));
     }
+
+    ShowOperatingAnalysis(*result);
 
     // studies
     SpeedStudyView->SetFigure(result->speedFigure);

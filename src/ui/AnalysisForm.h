@@ -12,6 +12,7 @@
 namespace tarvisco {
 
 struct AnalysisResult;
+struct OperatingDataOutcome;
 class AnalysisWorker;
 
 // Where every number of the calculation comes from: the key figures, the
@@ -48,10 +49,17 @@ public:
     QTabWidget* StudyTabs;
     TFigureView *SpeedStudyView, *LoadStudyView;
     QLabel* StudyText;
+    QTableWidget *ClearanceTable, *FitsTable, *LimitsTable;
+    QLabel *ClearanceText, *LimitsText;
+
+    // Puts the suggested fit of the row into the main window's hole and shaft lists.
+    void ApplyFit(int row);
 
 signals:
     // A result was put into the tabs.
     void Shown();
+    // A suggested fit was put into the main window's lists.
+    void FitApplied(const QString& hole, const QString& shaft);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,11 +71,15 @@ private:
     QWidget* CreateChartsTab();
     QWidget* CreateFilmTab();
     QWidget* CreateStudyTab();
+    QWidget* CreateClearanceTab();
+    QWidget* CreateLimitsTab();
+    void ShowOperatingAnalysis(const AnalysisResult& result);
     void Request();
     void Show(std::shared_ptr<const AnalysisResult> result);
     void ShowNothing(const QString& why);
 
     InputSource* source_;
+    std::shared_ptr<const OperatingDataOutcome> operatingData_; // read once
     std::unique_ptr<AnalysisWorker> worker_;
     std::optional<BearingInputs> pending_; // waits while the window is hidden
     std::shared_ptr<const AnalysisResult> shown_;

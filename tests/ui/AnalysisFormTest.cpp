@@ -7,6 +7,8 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QToolButton>
+#include <QComboBox>
+#include <QTableWidget>
 
 #include <filesystem>
 
@@ -119,6 +121,48 @@ TEST_F(AnalysisFormTest, EachTabShowsTheFiguresOfTheExample) {
         analysis->Tabs->setCurrentIndex(t);
         Pump(10);
     }
+}
+
+TEST_F(AnalysisFormTest, ClearanceAndLimitsTabsShowTheOperatingAnalysisAndAFitReachesTheMainWindow) {
+    ModalCloser closer;
+    TypeExample();
+    form->ComputeButton->click();
+    analysis->ShowAnalysis();
+    ASSERT_TRUE(analysis->WaitShown(90000));
+
+    // the three clearance cases, smallest to largest
+    ASSERT_EQ(analysis->ClearanceTable->rowCount(), 3);
+    const auto cell = [](QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
+    EXPECT_EQ(cell(analysis->ClearanceTable, 0, 0).toStdString(), TranslateUI("clearance min"));
+    EXPECT_EQ(cell(analysis->ClearanceTable, 2, 0).toStdString(), TranslateUI("clearance max"));
+    EXPECT_LT(cell(analysis->ClearanceTable, 0, 1).toDouble(), cell(analysis->ClearanceTable, 1, 1).toDouble());
+    EXPECT_LT(cell(analysis->ClearanceTable, 1, 1).toDouble(), cell(analysis->ClearanceTable, 2, 1).toDouble());
+    // the limits: four checks with their verdicts, the specific load of the example
+    ASSERT_EQ(analysis->LimitsTable->rowCount(), 4);
+    EXPECT_EQ(cell(analysis->LimitsTable, 0, 1).toStdString(), FormatFixed(10000.0 / (45 * 60), 3, '.') + " MPa");
+    for (int r = 0; r < 4; ++r) {
+        const std::string verdict = cell(analysis->LimitsTable, r, 3).toStdString();
+        EXPECT_TRUE(verdict == TranslateUI("met") || verdict == TranslateUI("unmet")) << r << ": " << verdict;
+    }
+    EXPECT_FALSE(analysis->LimitsText->text().isEmpty());
+
+    // a double-clicked suggestion lands in the main window's lists
+    ASSERT_GT(analysis->FitsTable->rowCount(), 0);
+    const int row = analysis->FitsTable->rowCount() - 1; // the last, least likely to be the fit typed
+    const QStringList fit = cell(analysis->FitsTable, row, 0).split('/');
+    ASSERT_EQ(fit.size(), 2);
+    analysis->Tabs->setCurrentIndex(4);
+    Pump(20);
+    QTableWidget* fits = analysis->FitsTable;
+    fits->scrollToItem(fits->item(row, 0));
+    Pump(20);
+    const QPoint at = fits->visualItemRect(fits->item(row, 0)).center();
+    // an item view takes a double click after the press that chose its item
+    QTest::mouseClick(fits->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(fits->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(form->HoleImpositionPrecisionCombo->currentText(), fit[0]);
+    EXPECT_EQ(form->ShaftImpositionPrecisionCombo->currentText(), fit[1]);
+    EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
 }
 
 TEST_F(AnalysisFormTest, PicturesExportAsReadablePngAndSvg) {

@@ -1,7 +1,7 @@
 // Takes the pictures of the analysis window after a calculation of a shipped
 // example, one per tab. Run inside a folder holding the installation:
 //   analysis_screens <out-folder> <prefix> [example.ini [tab ...]]
-// tabs: operating, charts, film, speed, load (default: all).
+// tabs: operating, charts, film, speed, load, clearance, limits (default: all).
 #include <QDir>
 #include <QScreen>
 #include <QSettings>
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     if (!LoadEmpiricalGraphs(nullptr)) return 1;
     QStringList tabs;
     for (int i = 4; i < argc; ++i) tabs << argv[i];
-    if (tabs.isEmpty()) tabs = {"operating", "charts", "film", "speed", "load"};
+    if (tabs.isEmpty()) tabs = {"operating", "charts", "film", "speed", "load", "clearance", "limits"};
 
     MainForm = new TMainForm;
     SettingsForm = new TSettingsForm(MainForm);
@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
             analysis->Tabs->setCurrentIndex(3);
             analysis->StudyTabs->setCurrentIndex(tab == "speed" ? 0 : 1);
         }
+        if (tab == "clearance") analysis->Tabs->setCurrentIndex(4);
+        if (tab == "limits") analysis->Tabs->setCurrentIndex(5);
         Settle();
         Save(analysis, out + "/" + prefix + "-" + tab + ".png");
     }
