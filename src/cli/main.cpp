@@ -30,6 +30,7 @@
 #include "SafeFile.h"
 #include "TarviscoVersion.h"
 #include "OperatingPoint.h"
+#include "PlotsOption.h"
 #include "Analysis.h"
 #include "AnalysisReport.h"
 #include "AnalysisColumns.h"
@@ -580,6 +581,8 @@ int main(int argc, char** argv) {
                  "peak, attitude, stiffness and damping with x along the load and y ahead of it in the direction of "
                  "rotation, stability threshold), beside the chart's lambda")
         ->needs("--json");
+    std::string plots;
+    cli::AddPlotsOption(app, plots);
     app.add_flag("--analyse", options.analyse,
                  "Add the operating analysis: the design at the fit's smallest, mean and largest clearance, each at "
                  "its operating temperature, against the bearing material's limits (input BearingMaterialCombo, "
@@ -681,6 +684,15 @@ int main(int argc, char** argv) {
         if (outcome.message) std::cerr << *outcome.message << "\n";
         return outcome.message ? Stopped : AllMet;
     }
+    if (!plots.empty() && !outcome.message && outcome.result.completed)
+        try {
+            if (auto error = cli::WritePlots(fs::absolute(plots, ec), inputPath, ReadCommandLineInputs(study).sets,
+                                             session.opened->context, outcome.operating ? &*outcome.operating : nullptr))
+                outcome.message = *error;
+        } catch (const std::exception& error) {
+            outcome.message = error.what();
+        }
+
     if (json) {
         PrintJson(outcome, session, film);
     } else {

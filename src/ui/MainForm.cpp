@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "AboutForm.h"
+#include "AnalysisForm.h"
 #include "Common.h"
 #include "Connect.h"
 #include "DesignFile.h"
@@ -162,7 +163,8 @@ TMainForm::TMainForm(QWidget* parent)
       DisplayImageList(Resources("display", {"bearing", "load", "diameter", "length", "speed", "fit", "shaft-roughness",
                                              "bearing-roughness", "temperature", "oil"})),
       ResultImageList(Resources("result", {"neutral", "smiling", "sad"})),
-      ToolBarImageList(Resources("toolbar", {"quit", "restart", "info", "settings", "open", "save", "save-as"})) {
+      ToolBarImageList(Resources("toolbar", {"quit", "restart", "info", "settings", "open", "save", "save-as",
+                                             "analysis"})) {
     setObjectName("MainForm");
     CreateToolBar();
     CreateClientArea();
@@ -222,6 +224,8 @@ void TMainForm::CreateToolBar() {
     InfoAction = makeAction("InfoAction", 2);
     ToolBar->addSeparator();
     SettingsAction = makeAction("SettingsAction", 3);
+    AnalysisAction = makeAction("AnalysisAction", 7);
+    AnalysisAction->setShortcut(QKeySequence(Qt::Key_F6));
     auto toolButton = [this](QAction* action, const char* name) {
         auto* button = qobject_cast<QToolButton*>(ToolBar->widgetForAction(action));
         button->setObjectName(name);
@@ -241,6 +245,8 @@ void TMainForm::CreateToolBar() {
     OpenButton->setMenu(RecentMenu);
     OpenButton->setPopupMode(QToolButton::MenuButtonPopup);
     OpenButton->setFixedSize(48, 36);
+    AnalysisButton = toolButton(AnalysisAction, "AnalysisButton");
+    AnalysisForm = new TAnalysisForm(this, this);
 }
 
 void TMainForm::CreateClientArea() {
@@ -540,6 +546,8 @@ void TMainForm::ConnectSignals() {
     ConnectOrThrow(InfoAction, &QAction::triggered, this, &TMainForm::InfoActionTriggered, "InfoActionTriggered");
     ConnectOrThrow(SettingsAction, &QAction::triggered, this, &TMainForm::SettingsActionTriggered,
                    "SettingsActionTriggered");
+    ConnectOrThrow(AnalysisAction, &QAction::triggered, AnalysisForm, &TAnalysisForm::ShowAnalysis, "ShowAnalysis");
+    ConnectOrThrow(this, &TMainForm::Computed, AnalysisForm, &TAnalysisForm::FollowCalculation, "FollowCalculation");
     ConnectOrThrow(ComputeButton, &QToolButton::clicked, this, &TMainForm::ComputeButtonClicked,
                    "ComputeButtonClicked");
     ConnectOrThrow(ReportButton, &QToolButton::clicked, this, &TMainForm::ReportButtonClicked, "ReportButtonClicked");
@@ -664,6 +672,7 @@ void TMainForm::TranslateCaptions() {
     SetButtonHint(OpenButton, UiText("HINT:OPEN_BUTTON"));
     SetButtonHint(SaveButton, UiText("HINT:SAVE_BUTTON"));
     SetButtonHint(SaveAsButton, UiText("HINT:SAVE_AS_BUTTON"));
+    SetButtonHint(AnalysisButton, UiText("HINT:ANALYSIS_BUTTON"));
     SetButtonHint(ComputeButton, UiText("HINT:COMPUTE_BUTTON"));
     SetButtonHint(ReportButton, UiText("HINT:REPORT_BUTTON"));
     OperatingTemperatureButton->setText(UiText("Find operating temperature"));
@@ -792,6 +801,7 @@ ComputeResult TMainForm::RunCompute(bool viscosityFromLaw) {
 }
 
 void TMainForm::ShowComputeResult(const ComputeResult& result) {
+    emit Computed(result);
     if (!reportPath_.isEmpty()) WriteReportPdf(reportPath_.toStdString());
     switch (result.stop) {
     case StopKind::InputRejected:

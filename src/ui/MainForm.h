@@ -93,6 +93,10 @@ public:
     QMenu* RecentMenu;
     // The status line: the rejected input, a failed report, stale results.
     QLabel* StatusText;
+    // The analysis window, following each calculation.
+    QToolButton* AnalysisButton;
+    QAction* AnalysisAction;
+    class TAnalysisForm* AnalysisForm;
     QWidget* DisplayPanel;
     TImage* DisplayImage;
     QLabel* TaskNameText;
@@ -120,6 +124,10 @@ public:
     TImage* ResultIndicator;
 
     TPictureList DisplayImageList, ResultImageList, ToolBarImageList;
+
+signals:
+    // After each calculation, with what it gave.
+    void Computed(const tarvisco::ComputeResult& result);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

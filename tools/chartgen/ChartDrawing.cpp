@@ -1,8 +1,9 @@
 #include "ChartDrawing.h"
 
-#include <QFont>
-#include <QFontDatabase>
 #include <QPainter>
+
+#include "Paint.h"
+#include "Scale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,28 +37,6 @@ unsigned legendColour(unsigned rgb) {
     return (rgb & 0xFFFF00) | (blue < 255 ? blue + 1 : blue - 1);
 }
 
-QFont chartFont(int pixelSize, bool bold = false) {
-    static const QString family = [] {
-        // A fixed font file keeps the pictures identical from run to run.
-        const int id =
-            QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.front();
-    }();
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    return font;
-}
-
-QString numberText(double v) {
-    QString s = QString::number(v, 'f', 6);
-    while (s.contains('.') && (s.endsWith('0') || s.endsWith('.'))) s.chop(1);
-    return s;
-}
-
 // Run of one curve on one scan line.
 struct Run {
     size_t curve;
@@ -66,29 +45,6 @@ struct Run {
     double mid() const { return 0.5 * (first + last); }
     int length() const { return last - first + 1; }
 };
-
-// Pool-adjacent-violators fit of a non-decreasing sequence.
-std::vector<double> isotonic(const std::vector<double>& u) {
-    struct Block {
-        double sum;
-        int count;
-    };
-    std::vector<Block> blocks;
-    for (double v : u) {
-        blocks.push_back({v, 1});
-        while (blocks.size() > 1) {
-            Block& b = blocks.back();
-            Block& a = blocks[blocks.size() - 2];
-            if (a.sum / a.count <= b.sum / b.count) break;
-            a.sum += b.sum;
-            a.count += b.count;
-            blocks.pop_back();
-        }
-    }
-    std::vector<double> out;
-    for (const Block& b : blocks) out.insert(out.end(), static_cast<size_t>(b.count), b.sum / b.count);
-    return out;
-}
 
 // Where curves crowd onto the same pixels, moves their runs apart as little
 // as possible (least squares on the midpoints), keeping each run's length.
@@ -113,7 +69,7 @@ void separate(std::vector<Run>& runs) {
     for (size_t k = 1; k < runs.size(); ++k)
         offset[k] = offset[k - 1] + 0.5 * (runs[k - 1].length() + runs[k].length());
     for (size_t k = 0; k < runs.size(); ++k) u[k] = runs[k].mid() - offset[k];
-    const std::vector<double> v = isotonic(u);
+    const std::vector<double> v = plot::Isotonic(u);
     for (size_t k = 0; k < runs.size(); ++k) {
         const int len = runs[k].length();
         const double centre = v[k] + offset[k];
@@ -154,14 +110,9 @@ ValueAxis logAxis(double low, double high, double anchor, double pixelsPerDecade
     a.anchor = anchor;
     a.pixelsPerUnit = pixelsPerDecade;
     a.title = std::move(title);
-    for (int e = -6; e <= 6; ++e) {
-        const double decade = std::pow(10.0, e);
-        if (decade >= low * (1 - 1e-9) && decade <= high * (1 + 1e-9)) a.major.push_back(decade);
-        for (int k = 2; k <= 9; ++k) {
-            const double v = k * decade;
-            if (v > low * (1 + 1e-9) && v < high * (1 - 1e-9)) a.minor.push_back(v);
-        }
-    }
+    plot::Ticks ticks = plot::LogTicks(low, high);
+    a.major = std::move(ticks.major);
+    a.minor = std::move(ticks.minor);
     return a;
 }
 
@@ -289,89 +240,69 @@ DrawnChart drawChart(const ChartLayout& layout, const std::vector<CurveTable>& c
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing, false);
         const QColor minorGrid(0xE6, 0xE6, 0xE6), majorGrid(0xB4, 0xB4, 0xB4), ink(0, 0, 0);
-        auto hline = [&](int y, QColor c) {
-            p.setPen(c);
-            p.drawLine(g.left(), y, g.right(), y);
-        };
-        auto vline = [&](int x, QColor c) {
-            p.setPen(c);
-            p.drawLine(x, g.top(), x, g.bottom());
-        };
+        const auto px = [](double v) { return static_cast<int>(std::lround(v)); };
         for (int k = 0; k <= 20; ++k)
-            if (k % 2) vline(static_cast<int>(std::lround(g.column(k / 20.0))), minorGrid);
-        for (double v : layout.vertical.minor) hline(static_cast<int>(std::lround(g.row(v))), minorGrid);
-        for (int k = 0; k <= 10; ++k) vline(static_cast<int>(std::lround(g.column(k / 10.0))), majorGrid);
-        for (double v : layout.vertical.major) hline(static_cast<int>(std::lround(g.row(v))), majorGrid);
+            if (k % 2) plot::VerticalLine(p, g.top(), g.bottom(), px(g.column(k / 20.0)), minorGrid);
+        for (double v : layout.vertical.minor) plot::HorizontalLine(p, g.left(), g.right(), px(g.row(v)), minorGrid);
+        for (int k = 0; k <= 10; ++k) plot::VerticalLine(p, g.top(), g.bottom(), px(g.column(k / 10.0)), majorGrid);
+        for (double v : layout.vertical.major) plot::HorizontalLine(p, g.left(), g.right(), px(g.row(v)), majorGrid);
         p.setPen(ink);
         p.drawRect(g.left(), g.top(), g.right() - g.left(), g.bottom() - g.top());
 
-        p.setFont(chartFont(14));
+        p.setFont(plot::Font(14));
         for (int k = 0; k <= 10; ++k) {
-            const int x = static_cast<int>(std::lround(g.column(k / 10.0)));
+            const int x = px(g.column(k / 10.0));
             p.drawLine(x, g.bottom(), x, g.bottom() + 5);
-            p.drawText(QRect(x - 30, g.bottom() + 8, 60, 18), Qt::AlignHCenter | Qt::AlignTop, numberText(k / 10.0));
+            plot::LabelBelow(p, x, g.bottom() + 8, plot::NumberText(k / 10.0));
         }
         for (double v : layout.vertical.major) {
-            const int y = static_cast<int>(std::lround(g.row(v)));
+            const int y = px(g.row(v));
             p.drawLine(g.left() - 5, y, g.left(), y);
-            p.drawText(QRect(g.left() - 70, y - 9, 62, 18), Qt::AlignRight | Qt::AlignVCenter, numberText(v));
+            plot::LabelLeft(p, g.left() - 8, y, plot::NumberText(v));
         }
         if (layout.vertical.logarithmic) {
-            p.setFont(chartFont(12));
+            p.setFont(plot::Font(12));
             for (double v : layout.vertical.minor) {
                 const double mantissa = v / std::pow(10.0, std::floor(std::log10(v) + 1e-9));
                 if (std::abs(mantissa - 2) > 1e-6 && std::abs(mantissa - 5) > 1e-6) continue;
-                const int y = static_cast<int>(std::lround(g.row(v)));
-                p.drawText(QRect(g.left() - 70, y - 8, 62, 16), Qt::AlignRight | Qt::AlignVCenter, numberText(v));
+                plot::LabelLeft(p, g.left() - 8, px(g.row(v)), plot::NumberText(v), 62, 16);
             }
         }
         for (double v : {layout.vertical.low, layout.vertical.high}) {
             if (std::find(layout.vertical.major.begin(), layout.vertical.major.end(), v) != layout.vertical.major.end())
                 continue;
-            p.setFont(chartFont(12));
-            const int y = static_cast<int>(std::lround(g.row(v)));
-            p.drawText(QRect(g.left() - 70, y - 8, 62, 16), Qt::AlignRight | Qt::AlignVCenter, numberText(v));
+            p.setFont(plot::Font(12));
+            plot::LabelLeft(p, g.left() - 8, px(g.row(v)), plot::NumberText(v), 62, 16);
         }
-        p.setFont(chartFont(16));
+        p.setFont(plot::Font(16));
         p.drawText(QRect(g.left(), g.bottom() + 36, g.right() - g.left(), 22), Qt::AlignHCenter | Qt::AlignTop,
                    QStringLiteral("relative eccentricity \u03BB"));
-        p.save();
-        p.translate(20, (g.top() + g.bottom()) / 2);
-        p.rotate(-90);
-        p.drawText(QRect(-300, -2, 600, 22), Qt::AlignHCenter | Qt::AlignTop, layout.vertical.title);
-        p.restore();
-        p.setFont(chartFont(17, true));
+        plot::VerticalTitle(p, QPoint(20, (g.top() + g.bottom()) / 2), layout.vertical.title);
+        p.setFont(plot::Font(17, true));
         p.drawText(QRect(g.left(), 12, g.width() - g.left(), 26), Qt::AlignLeft | Qt::AlignVCenter, layout.title);
-        p.setFont(chartFont(14));
+        p.setFont(plot::Font(14));
         p.drawText(QRect(g.left(), 40, g.width() - g.left(), 22), Qt::AlignLeft | Qt::AlignVCenter, layout.subtitle);
 
         // legend
-        p.setFont(chartFont(15, true));
-        const int lx = g.right() + 60;
-        p.drawText(QRect(lx, g.top() + 4, 100, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("l/d"));
-        p.setFont(chartFont(14));
-        for (size_t k = 0; k < out.components.size(); ++k) {
-            const int y = g.top() + 36 + static_cast<int>(k) * 22;
-            const QColor c = QColor::fromRgb(legendColour(out.components[k].rgb));
-            p.fillRect(lx, y - 1, 30, 3, c);
-            p.setPen(ink);
-            p.drawText(QRect(lx + 36, y - 9, 60, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                       QString::fromStdString(out.components[k].name));
-        }
+        std::vector<plot::LegendEntry> legend;
+        for (const Component& c : out.components)
+            legend.push_back({QString::fromStdString(c.name), QColor::fromRgb(legendColour(c.rgb))});
+        plot::LegendStyle style;
+        style.titleFont = plot::Font(15, true);
+        style.entryFont = plot::Font(14);
+        plot::Legend(p, QPoint(g.right() + 60, g.top()), QStringLiteral("l/d"), legend, style);
 
         // curve names at the curve ends, pushed apart where the ends crowd
         std::vector<std::pair<double, size_t>> ends;
         for (size_t k = 0; k < f.size(); ++k) ends.push_back({g.row(f[k](lambdaMax)), k});
         std::sort(ends.begin(), ends.end());
-        std::vector<double> u;
-        for (size_t k = 0; k < ends.size(); ++k) u.push_back(ends[k].first - 15.0 * k);
-        const std::vector<double> placed = isotonic(u);
-        p.setFont(chartFont(12));
-        for (size_t k = 0; k < ends.size(); ++k) {
-            const int y = static_cast<int>(std::lround(placed[k] + 15.0 * k));
-            p.drawText(QRect(static_cast<int>(g.column(lambdaMax)) + 6, y - 8, 50, 16),
-                       Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(out.components[ends[k].second].name));
-        }
+        std::vector<double> at;
+        for (const auto& end : ends) at.push_back(end.first);
+        const std::vector<double> placed = plot::SpreadApart(at, 15.0);
+        p.setFont(plot::Font(12));
+        for (size_t k = 0; k < ends.size(); ++k)
+            plot::LabelRight(p, static_cast<int>(g.column(lambdaMax)) + 6, px(placed[k]),
+                             QString::fromStdString(out.components[ends[k].second].name), 50, 16);
     }
 
     // curves last, pixel by pixel, so nothing drawn later can cover them

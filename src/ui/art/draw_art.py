@@ -305,6 +305,16 @@ def tool(kind):
             body += (f'<path d="M 13 29 L 14 24 L 27 11 L 31 15 L 18 28 Z" fill="{OIL}" stroke="{BRONZE_DARK}" '
                      'stroke-width="1.2" stroke-linejoin="round"/>'
                      f'<path d="M 13 29 L 14 24 L 18 28 Z" fill="{STEEL_DARK}"/>')
+    elif kind == "analysis":
+        # a small plot: framed panel, a curve over a limit line, the operating point on it
+        body = (f'<rect x="2.5" y="3.5" width="27" height="25" rx="3" fill="{STEEL_LIGHT}" stroke="{STEEL_DARK}" '
+                'stroke-width="1.2"/>'
+                f'<path d="M 7 7 L 7 24 L 26 24" fill="none" stroke="{STEEL_DARK}" stroke-width="1.6" '
+                'stroke-linecap="round" stroke-linejoin="round"/>'
+                f'<path d="M 7 19.5 L 26 19.5" stroke="{RED}" stroke-width="1.4" stroke-dasharray="2.5,1.5"/>'
+                f'<path d="M 8 22.5 C 12 20 13 11 17 10 C 20 9.3 23 10 25.5 8" fill="none" stroke="{BLUE}" '
+                'stroke-width="2.6" stroke-linecap="round"/>'
+                f'<circle cx="17" cy="10" r="3" fill="{OIL}" stroke="{BRONZE_DARK}" stroke-width="1.2"/>')
     return svg(32, 32, body + "\n")
 
 
@@ -397,6 +407,7 @@ def main():
         write(f"result/{kind}.svg", face(kind))
     write("result/warning.svg", warning())
     for kind in ("quit", "restart", "info", "settings", "open", "save", "save-as"):
+    for kind in ("quit", "restart", "info", "settings", "analysis"):
         write(f"toolbar/{kind}.svg", tool(kind))
     write("buttons/calculator.svg", calculator())
     write("buttons/report.svg", clipboard())

@@ -1,0 +1,144 @@
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <map>
+#include <tuple>
+
+#include "Figures.h"
+#include "Numbers.h"
+#include "Paint.h"
+
+namespace tarvisco::figures {
+namespace {
+
+QRgb ToRgb(const TPixelColor& c) { return qRgb(c.Red / 257, c.Green / 257, c.Blue / 257); }
+
+// The picture with every pixel but the curve's faded towards white, and the
+// curve widened by a pixel each way. Built once per chart and curve.
+QImage Highlighted(const TEmpiricalGraph& graph, const std::string& curve) {
+    static QMutex lock;
+    static std::map<std::tuple<const TEmpiricalGraph*, std::string, std::string, int, int>, QImage> cache;
+    const auto key = std::make_tuple(&graph, graph.Name(), curve, graph.Width(), graph.Height());
+    QMutexLocker locked(&lock);
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+
+    const int w = graph.Width(), h = graph.Height();
+    QImage image(w, h, QImage::Format_RGB32);
+    std::optional<TPixelColor> colour;
+    std::vector<TPixelColor> others;
+    for (std::int32_t i = 0; i < graph.ComponentCount(); ++i)
+        if (const TEmpiricalGraphComponent* c = graph.Component(i)) {
+            if (c->Name == curve)
+                colour = c->Color;
+            else
+                others.push_back(c->Color);
+        }
+    std::vector<bool> on(static_cast<size_t>(w) * h, false);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const TPixelColor px = graph.Pixel(x, y);
+            const QRgb rgb = ToRgb(px);
+            line[x] = rgb;
+            if (!colour) continue;
+            if (px == *colour) {
+                on[static_cast<size_t>(y) * w + x] = true;
+            } else if (std::find(others.begin(), others.end(), px) != others.end()) {
+                // the other curves stay, pale, behind the one read; grid and texts are untouched
+                line[x] = qRgb(255 - (255 - qRed(rgb)) * 2 / 5, 255 - (255 - qGreen(rgb)) * 2 / 5,
+                               255 - (255 - qBlue(rgb)) * 2 / 5);
+            }
+        }
+    }
+    if (colour) {
+        const QRgb rgb = ToRgb(*colour);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!on[static_cast<size_t>(y) * w + x]) continue;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h) image.setPixel(x + dx, y + dy, rgb);
+            }
+    }
+    if (cache.size() > 16) cache.clear();
+    cache.emplace(key, image);
+    return image;
+}
+
+const char* QuantityOf(Chart chart) {
+    switch (chart) {
+    case Chart::LambdaSo: return "So";
+    case Chart::LambdaFPsi: return "f/ψ";
+    case Chart::LambdaQz: return "q_z";
+    default: return "q_p";
+    }
+}
+
+} // namespace
+
+QString Number(double value, int decimals, char separator) {
+    if (!std::isfinite(value)) return QStringLiteral("–");
+    return QString::fromStdString(FormatFixed(value, decimals, separator));
+}
+
+QString ChartFigureName(Chart chart) {
+    switch (chart) {
+    case Chart::LambdaSo: return QStringLiteral("chart-lambda-so");
+    case Chart::LambdaFPsi: return QStringLiteral("chart-lambda-fpsi");
+    case Chart::LambdaQz: return QStringLiteral("chart-lambda-qz");
+    case Chart::LambdaQpO: return QStringLiteral("chart-lambda-qp-hole");
+    case Chart::LambdaQpM: return QStringLiteral("chart-lambda-qp-groove");
+    }
+    return {};
+}
+
+QImage ChartImage(const TEmpiricalGraph& graph, const ChartMark& mark, const TextOf& text, char separator) {
+    if (!graph.HasPicture() || graph.Width() <= 0 || graph.Height() <= 0) return {};
+    QImage image = Highlighted(graph, mark.curve);
+    if (!mark.located) return image;
+
+    // the frame's left and bottom edges from the calibration markers
+    int left = 0, bottom = graph.Height() - 1;
+    bool haveLeft = false, haveBottom = false;
+    for (const TEmpiricalGraphMarker& m : graph.Markers()) {
+        if (m.Orientation == moHorizontal && (!haveLeft || m.X < left)) left = m.X, haveLeft = true;
+        if (m.Orientation == moVertical && (!haveBottom || m.Y > bottom)) bottom = m.Y, haveBottom = true;
+    }
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const QPointF at(mark.column, mark.row);
+    const QColor ink = mark.used ? QColor(0xD0, 0x10, 0x10) : QColor(0x70, 0x70, 0x70);
+    for (const QColor& c : {QColor(Qt::white), ink}) {
+        p.setPen(QPen(c, c == QColor(Qt::white) ? 5 : 2, c == QColor(Qt::white) ? Qt::SolidLine : Qt::DashLine));
+        p.drawLine(QPointF(at.x(), bottom), at);
+        p.drawLine(QPointF(left, at.y()), at);
+    }
+    p.setPen(QPen(ink, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(at, 9, 9);
+    const QString quantity = QString::fromUtf8(QuantityOf(mark.chart));
+    const int valueDecimals = mark.value >= 100 ? 1 : mark.value >= 10 ? 2 : 3;
+    QString label = QStringLiteral("λ = %1,  %2 = %3   (l/d = %4)")
+                        .arg(Number(mark.lambda, 3, separator), quantity, Number(mark.value, valueDecimals, separator),
+                             QString::fromStdString(mark.curve));
+    if (!mark.used) label += QStringLiteral("  ") + text("not used by this lubrication mean");
+    p.setFont(plot::Font(22, true, false));
+    const bool toLeft = at.x() > image.width() * 0.55;
+    const bool below = at.y() < image.height() * 0.25;
+    const QRectF box = toLeft ? QRectF(at.x() - 16 - 900, at.y() + (below ? 16 : -50), 900, 34)
+                              : QRectF(at.x() + 16, at.y() + (below ? 16 : -50), 900, 34);
+    plot::HaloText(p, box, (toLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, label, ink);
+    return image;
+}
+
+Figure ChartFigure(const TEmpiricalGraph& graph, const ChartMark& mark, const TextOf& text, char separator) {
+    const QImage image = ChartImage(graph, mark, text, separator);
+    return {ChartFigureName(mark.chart), image.size(),
+            [image](QPainter& p, const QRectF& area) { p.drawImage(area, image); }};
+}
+
+} // namespace tarvisco::figures

@@ -1,0 +1,32 @@
+#include "Figures.h"
+
+namespace tarvisco::figures {
+
+// The pictures themselves are drawn in ChartFigure.cpp, FilmFigures.cpp and StudyFigures.cpp.
+const std::vector<std::string>& FigureTextKeys() {
+    static const std::vector<std::string> keys{
+        "not used by this lubrication mean",
+        "The film could not be solved at this operating point",
+        "Pressure in the film over the unwrapped bearing",
+        "angle from the widest gap in the direction of rotation",
+        "across the bearing",
+        "load direction",
+        "Pressure along the mid-plane",
+        "pressure",
+        "mid-plane",
+        "Speed",
+        "External Load",
+        "Minimum oil film thickness over speed",
+        "Minimum oil film thickness over load",
+        "Outlet temperature over speed",
+        "Outlet temperature over load",
+        "outlet temperature",
+        "transition speed",
+        "transition load",
+        "operating point",
+        "No thermal equilibrium was found over this range",
+    };
+    return keys;
+}
+
+} // namespace tarvisco::figures

@@ -1,0 +1,49 @@
+#pragma once
+// Pictures of one calculation, each drawable at any size onto any device.
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ChartMarks.h"
+#include "FilmView.h"
+#include "Study.h"
+
+namespace tarvisco::figures {
+
+// Window text of a dictionary key.
+using TextOf = std::function<QString(const std::string& key)>;
+
+struct Figure {
+    QString name; // file stem and object name: "chart-lambda-so", "speed-study", ...
+    QSize size;   // natural size in pixels
+    std::function<void(QPainter&, const QRectF&)> draw;
+    bool relayout = false; // lays itself out anew at any size (a plot); else it is scaled (a picture)
+};
+
+// Stem of a chart's picture ("chart-lambda-so", ...).
+QString ChartFigureName(Chart chart);
+
+// The chart picture as it was loaded, the curve read in full colour and the
+// others faded, a cross-hair at the reading and its value written beside it.
+QImage ChartImage(const TEmpiricalGraph& graph, const ChartMark& mark, const TextOf& text, char decimalSeparator);
+Figure ChartFigure(const TEmpiricalGraph& graph, const ChartMark& mark, const TextOf& text, char decimalSeparator);
+
+// The pressure field over the unwrapped bearing with its colour scale.
+Figure FilmMapFigure(const FilmView& film, const TextOf& text, char decimalSeparator);
+// The pressure along the mid-plane with p_max.
+Figure FilmMidplaneFigure(const FilmView& film, const TextOf& text, char decimalSeparator);
+// h_min and the outlet temperature over speed or load, with the limits.
+Figure StudyFigure(const Study& study, const TextOf& text, char decimalSeparator);
+
+// The dictionary keys the pictures use, so their texts can be looked up before drawing.
+const std::vector<std::string>& FigureTextKeys();
+
+// A number for a label, in the regional separator.
+QString Number(double value, int decimals, char decimalSeparator);
+
+} // namespace tarvisco::figures

@@ -1,0 +1,71 @@
+#include <cmath>
+
+#include "Figures.h"
+#include "XYPlot.h"
+
+namespace tarvisco::figures {
+
+Figure StudyFigure(const Study& study, const TextOf& text, char sep) {
+    const bool speed = study.over == Study::Over::Speed;
+    Figure f{speed ? QStringLiteral("speed-study") : QStringLiteral("load-study"), QSize(960, 640), {}, true};
+    const QString xTitle =
+        speed ? text("Speed") + QStringLiteral(" n [1/min]") : text("External Load") + QStringLiteral(" F [N]");
+    const QString xSymbol = speed ? QStringLiteral("n") : QStringLiteral("F");
+    const QString xUnit = speed ? QStringLiteral("1/min") : QStringLiteral("N");
+    const QColor opColour(0x10, 0x10, 0x10), limitColour(0xC0, 0x30, 0x30), transitionColour(0x90, 0x50, 0x00);
+
+    plot::XYPlot film, heat;
+    film.title = speed ? text("Minimum oil film thickness over speed") : text("Minimum oil film thickness over load");
+    heat.title = speed ? text("Outlet temperature over speed") : text("Outlet temperature over load");
+    film.x = heat.x = {xTitle, false, std::nullopt, std::nullopt};
+    film.y = {QStringLiteral("h_min [µm]"), false, 0.0, std::nullopt};
+    heat.y = {QStringLiteral("t [°C]"), false, std::nullopt, std::nullopt};
+    plot::Series h, t;
+    h.name = QStringLiteral("h_min");
+    t.name = text("outlet temperature");
+    t.colour = QColor(0xD0, 0x60, 0x10);
+    for (const StudyPoint& q : study.points) {
+        h.points.emplace_back(q.value, q.hMin_um);
+        t.points.emplace_back(q.value, q.t_C);
+    }
+    film.series.push_back(std::move(h));
+    heat.series.push_back(std::move(t));
+    film.levels.push_back({Qt::Horizontal, study.hLimit_um,
+                           QStringLiteral("R_zH + R_zL = %1 µm").arg(Number(study.hLimit_um, 2, sep)), limitColour});
+    if (std::isfinite(study.hLim_um))
+        film.levels.push_back({Qt::Horizontal, study.hLim_um,
+                               QStringLiteral("h_lim = %1 µm").arg(Number(study.hLim_um, 2, sep)),
+                               QColor(0x80, 0x20, 0x90)});
+    heat.levels.push_back({Qt::Horizontal, study.tLimit_C,
+                           QStringLiteral("T_lim = %1 °C").arg(Number(study.tLimit_C, 0, sep)), limitColour});
+    if (study.transition) {
+        const QString label = (speed ? text("transition speed") : text("transition load")) +
+                              QStringLiteral(" %1 = %2 %3").arg(xSymbol, Number(*study.transition, 0, sep), xUnit);
+        film.levels.push_back({Qt::Vertical, *study.transition, label, transitionColour, Qt::DotLine});
+        heat.levels.push_back({Qt::Vertical, *study.transition, QString(), transitionColour, Qt::DotLine});
+    }
+    const StudyPoint& op = study.operating;
+    if (op.converged) {
+        film.marks.push_back(
+            {QPointF(op.value, op.hMin_um),
+             text("operating point") + QStringLiteral(": h_min = %1 µm").arg(Number(op.hMin_um, 2, sep)), opColour});
+        heat.marks.push_back({QPointF(op.value, op.t_C),
+                              text("operating point") + QStringLiteral(": t = %1 °C").arg(Number(op.t_C, 1, sep)),
+                              opColour});
+    }
+    bool any = false;
+    for (const StudyPoint& q : study.points) any = any || q.converged;
+    const QString none = text("No thermal equilibrium was found over this range");
+    f.draw = [film, heat, any, none](QPainter& p, const QRectF& area) {
+        const double half = area.height() / 2;
+        film.Draw(p, QRectF(area.left(), area.top(), area.width(), half));
+        heat.Draw(p, QRectF(area.left(), area.top() + half, area.width(), half));
+        if (!any) {
+            p.setPen(Qt::black);
+            p.drawText(area, Qt::AlignCenter, none);
+        }
+    };
+    return f;
+}
+
+} // namespace tarvisco::figures

@@ -1,0 +1,67 @@
+#pragma once
+// A plot of curves over a frame with scales, grid, limit lines, marked points
+// and a legend, drawn with QPainter onto any device (widget, image, SVG).
+#include <QColor>
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "Scale.h"
+
+namespace plot {
+
+struct Series {
+    QString name;                // in the legend when not empty
+    std::vector<QPointF> points; // a point with a value that is not finite breaks the curve
+    QColor colour = QColor(0x1F, 0x5F, 0xA8);
+    double width = 2;
+    Qt::PenStyle style = Qt::SolidLine;
+};
+
+// A limit or reference line across the whole frame.
+struct Level {
+    Qt::Orientation orientation = Qt::Horizontal; // horizontal: at y = value
+    double value = 0;
+    QString label;
+    QColor colour = QColor(0xC0, 0x30, 0x30);
+    Qt::PenStyle style = Qt::DashLine;
+};
+
+// A point drawn as a ring with its label beside it.
+struct Mark {
+    QPointF at;
+    QString label;
+    QColor colour = Qt::black;
+};
+
+struct Axis {
+    QString title;
+    bool logarithmic = false;
+    std::optional<double> low, high; // fixed ends; otherwise from the data
+};
+
+struct PlotLayout {
+    QRectF frame;
+    Scale x, y;
+    Ticks xTicks, yTicks;
+};
+
+class XYPlot {
+public:
+    QString title;
+    Axis x, y;
+    std::vector<Series> series;
+    std::vector<Level> levels;
+    std::vector<Mark> marks;
+    int fontSize = 13;
+
+    // Frame and scales within area.
+    PlotLayout Arrange(const QRectF& area) const;
+    void Draw(QPainter& p, const QRectF& area) const;
+};
+
+} // namespace plot

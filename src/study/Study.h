@@ -1,0 +1,44 @@
+#pragma once
+// How the design behaves when the speed or the load changes: at each point the
+// outlet temperature at which the heat balance closes, and the film there.
+#include <optional>
+#include <vector>
+
+#include "Model.h"
+#include "Solve.h"
+
+namespace tarvisco {
+
+struct StudyPoint {
+    double factor = 0; // of the operating speed or load
+    double value = 0;  // speed [1/min] or load [N]
+    bool converged = false;
+    double hMin_um = BearingInputs::Unset;
+    double t_C = BearingInputs::Unset; // outlet temperature where the balance closes
+};
+
+struct Study {
+    enum class Over { Speed, Load };
+    Over over = Over::Speed;
+    std::vector<StudyPoint> points;          // rising factor
+    StudyPoint operating;                    // factor 1, solved the same way
+    double hLimit_um = BearingInputs::Unset; // R_zH + R_zL: the lubrication condition
+    double tLimit_C = method::TemperatureLimit;
+    // A further film limit when one is known (h_lim of the operating analysis), drawn beside R_zH + R_zL.
+    double hLim_um = BearingInputs::Unset;
+    // Where h_min crosses its limit between two solved points (linear between them):
+    // over speed the lowest such speed, over load the lowest such load. None when it does not.
+    std::optional<double> transition;
+};
+
+struct StudyRange {
+    double from = 0.2, to = 3.0; // factors of the operating value
+    int points = 60;
+};
+
+// Both need a complete set of inputs (the state the calculation was read in);
+// points where no balance is found stay unset and unconverged.
+Study SpeedStudy(const BearingInputs& inputs, ChartReader& charts, const StudyRange& range = {});
+Study LoadStudy(const BearingInputs& inputs, ChartReader& charts, const StudyRange& range = {});
+
+} // namespace tarvisco

@@ -1,0 +1,683 @@
+#include "AnalysisForm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QMetaObject>
+#include <QAction>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "Analysis.h"
+#include "ChartCopies.h"
+#include "Common.h"
+#include "InstallationContext.h"
+#include "KeyFigures.h"
+#include "Numbers.h"
+
+namespace tarvisco {
+
+struct AnalysisResult {
+    quint64 id = 0;
+    BearingInputs inputs;
+    BearingSolution solution;
+    std::vector<KeyFigure> keyFigures;
+    std::vector<ChartMark> marks;
+    std::vector<figures::Figure> charts;
+    FilmView film;
+    figures::Figure filmMap, filmMidplane;
+    Study speed, load;
+    figures::Figure speedFigure, loadFigure;
+    std::optional<OperatingAnalysis> analysis;
+    QString analysisError; // why there is no operating analysis
+    QString error;
+};
+
+namespace {
+
+// The size the window had when last closed, for the next time it opens.
+QSize& RememberedSize() {
+    static QSize size(1000, 760);
+    return size;
+}
+
+const char* const chartTitles[5] = {"So - λ", "f/ψ - λ", "q_z - λ", "q_p - λ (O)", "q_p - λ (M)"};
+
+} // namespace
+
+// One thread computing the newest request; a request arriving while it works
+// replaces any still waiting, and the window drops results it no longer wants.
+class AnalysisWorker {
+public:
+    struct Job {
+        quint64 id = 0;
+        BearingInputs inputs;
+        std::filesystem::path folder;
+        figures::TextOf text;
+        char separator = '.';
+        // The operating analysis: the data document's part and the material (none: not analysed).
+        Installation installation;
+        std::optional<OperatingData> operatingData;
+        std::optional<BearingMaterial> material;
+        QString analysisError;
+    };
+    using Deliver = std::function<void(std::shared_ptr<const AnalysisResult>)>;
+
+    explicit AnalysisWorker(Deliver deliver) : deliver_(std::move(deliver)), thread_([this] { Loop(); }) {}
+    ~AnalysisWorker() {
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Submit(Job job) {
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            pending_ = std::move(job);
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Loop() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> hold(mutex_);
+                wake_.wait(hold, [this] { return stop_ || pending_; });
+                if (stop_) return;
+                job = std::move(*pending_);
+                pending_.reset();
+            }
+            deliver_(Run(job));
+        }
+    }
+
+    std::shared_ptr<const AnalysisResult> Run(const Job& job) {
+        auto r = std::make_shared<AnalysisResult>();
+        r->id = job.id;
+        r->inputs = job.inputs;
+        try {
+            if (!charts_ || folder_ != job.folder) {
+                charts_ = std::make_unique<ChartCopies>(job.folder);
+                folder_ = job.folder;
+            }
+            r->solution = Solve(job.inputs, *charts_);
+            const TEmpiricalGraph* graphs[5];
+            for (int i = 0; i < 5; ++i) graphs[i] = charts_->Graph(static_cast<Chart>(i));
+            r->marks = ChartMarks(job.inputs, r->solution, *charts_, graphs);
+            for (const ChartMark& mark : r->marks) {
+                const TEmpiricalGraph* graph = graphs[static_cast<int>(mark.chart)];
+                r->charts.push_back(graph && graph->HasPicture()
+                                        ? figures::ChartFigure(*graph, mark, job.text, job.separator)
+                                        : figures::Figure{figures::ChartFigureName(mark.chart), {}, {}});
+            }
+            r->film = SolveFilm(job.inputs, r->solution);
+            r->filmMap = figures::FilmMapFigure(r->film, job.text, job.separator);
+            r->filmMidplane = figures::FilmMidplaneFigure(r->film, job.text, job.separator);
+            r->keyFigures = KeyFigures(job.inputs, r->solution, r->film.solved ? r->film.attitude_deg : std::nan(""),
+                                       job.separator);
+            r->analysisError = job.analysisError;
+            if (job.operatingData && job.material) {
+                try {
+                    r->analysis =
+                        Analyse(job.inputs, *job.material, *job.operatingData, *charts_, job.installation, {});
+                } catch (const std::exception& error) {
+                    r->analysisError = QString::fromUtf8(error.what());
+                }
+            }
+            if (r->solution.Complete()) {
+                r->speed = SpeedStudy(job.inputs, *charts_);
+                r->load = LoadStudy(job.inputs, *charts_);
+                if (r->analysis) r->speed.hLim_um = r->load.hLim_um = r->analysis->limits.hLim_um;
+            }
+            r->speedFigure = figures::StudyFigure(r->speed, job.text, job.separator);
+            r->loadFigure = figures::StudyFigure(r->load, job.text, job.separator);
+        } catch (const std::exception& error) {
+            r->error = QString::fromUtf8(error.what());
+        }
+        return r;
+    }
+
+    Deliver deliver_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Job> pending_;
+    bool stop_ = false;
+    std::unique_ptr<ChartCopies> charts_;
+    std::filesystem::path folder_;
+    std::thread thread_; // last: starts when everything above is ready
+};
+
+TAnalysisForm::TAnalysisForm(QWidget* parent, InputSource* source) : QWidget(parent, Qt::Window), source_(source) {
+    setObjectName("AnalysisForm");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    Tabs = new QTabWidget(this);
+    Tabs->setObjectName("AnalysisTabs");
+    Tabs->addTab(CreateOperatingPointTab(), QString());
+    Tabs->addTab(CreateChartsTab(), QString());
+    Tabs->addTab(CreateFilmTab(), QString());
+    Tabs->addTab(CreateStudyTab(), QString());
+    Tabs->addTab(CreateClearanceTab(), QString());
+    Tabs->addTab(CreateLimitsTab(), QString());
+    layout->addWidget(Tabs, 1);
+    StatusText = new QLabel(this);
+    StatusText->setObjectName("AnalysisStatusText");
+    layout->addWidget(StatusText);
+    resize(RememberedSize());
+    TranslateCaptions();
+    ShowNothing(UiText("Compute the bearing to see its analysis"));
+}
+
+TAnalysisForm::~TAnalysisForm() = default;
+
+QWidget* TAnalysisForm::CreateOperatingPointTab() {
+    auto* tab = new QWidget(this);
+    tab->setObjectName("OperatingPointTab");
+    auto* layout = new QVBoxLayout(tab);
+    OperatingPointTable = new QTableWidget(0, 6, tab);
+    OperatingPointTable->setObjectName("OperatingPointTable");
+    OperatingPointTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    OperatingPointTable->verticalHeader()->hide();
+    OperatingPointTable->verticalHeader()->setDefaultSectionSize(OperatingPointTable->fontMetrics().height() + 8);
+    OperatingPointTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    OperatingPointTable->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(OperatingPointTable);
+    return tab;
+}
+
+QWidget* TAnalysisForm::CreateChartsTab() {
+    auto* tab = new QWidget(this);
+    tab->setObjectName("ChartsTab");
+    auto* layout = new QVBoxLayout(tab);
+    ChartReadingText = new QLabel(tab);
+    ChartReadingText->setObjectName("ChartReadingText");
+    ChartReadingText->setWordWrap(true);
+    layout->addWidget(ChartReadingText);
+    ChartTabs = new QTabWidget(tab);
+    ChartTabs->setObjectName("ChartTabs");
+    for (int i = 0; i < 5; ++i) {
+        ChartViews[i] = new TFigureView(figures::ChartFigureName(static_cast<Chart>(i)), ChartTabs);
+        ChartTabs->addTab(ChartViews[i], QString::fromUtf8(chartTitles[i]));
+    }
+    layout->addWidget(ChartTabs, 1);
+    return tab;
+}
+
+QWidget* TAnalysisForm::CreateFilmTab() {
+    auto* tab = new QWidget(this);
+    tab->setObjectName("FilmTab");
+    auto* layout = new QVBoxLayout(tab);
+    auto* split = new QSplitter(Qt::Vertical, tab);
+    FilmMapView = new TFigureView("film-pressure-field", split);
+    split->addWidget(FilmMapView);
+    auto* lower = new QSplitter(Qt::Horizontal, split);
+    FilmMidplaneView = new TFigureView("film-midplane-pressure", lower);
+    lower->addWidget(FilmMidplaneView);
+    auto* side = new QWidget(lower);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    FilmCoefficientsTable = new QTableWidget(0, 3, side);
+    FilmCoefficientsTable->setObjectName("FilmCoefficientsTable");
+    FilmCoefficientsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FilmCoefficientsTable->verticalHeader()->hide();
+    FilmCoefficientsTable->verticalHeader()->setDefaultSectionSize(FilmCoefficientsTable->fontMetrics().height() + 6);
+    FilmCoefficientsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    sideLayout->addWidget(FilmCoefficientsTable, 1);
+    StabilityText = new QLabel(side);
+    StabilityText->setObjectName("StabilityText");
+    StabilityText->setWordWrap(true);
+    sideLayout->addWidget(StabilityText);
+    lower->addWidget(side);
+    lower->setStretchFactor(0, 3);
+    lower->setStretchFactor(1, 2);
+    split->addWidget(lower);
+    split->setSizes({500, 400});
+    lower->setSizes({600, 400});
+    layout->addWidget(split, 1);
+    return tab;
+}
+
+QWidget* TAnalysisForm::CreateStudyTab() {
+    auto* tab = new QWidget(this);
+    tab->setObjectName("SpeedStudyTab");
+    auto* layout = new QVBoxLayout(tab);
+    StudyText = new QLabel(tab);
+    StudyText->setObjectName("StudyText");
+    StudyText->setWordWrap(true);
+    layout->addWidget(StudyText);
+    StudyTabs = new QTabWidget(tab);
+    StudyTabs->setObjectName("StudyTabs");
+    SpeedStudyView = new TFigureView("speed-study", StudyTabs);
+    LoadStudyView = new TFigureView("load-study", StudyTabs);
+    StudyTabs->addTab(SpeedStudyView, QString());
+    StudyTabs->addTab(LoadStudyView, QString());
+    layout->addWidget(StudyTabs, 1);
+    return tab;
+}
+
+namespace {
+
+QTableWidget* Table(int columns, const char* name, QWidget* parent) {
+    auto* table = new QTableWidget(0, columns, parent);
+    table->setObjectName(name);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+void SetRow(QTableWidget* table, int row, const QStringList& cells) {
+    if (table->rowCount() <= row) table->setRowCount(row + 1);
+    for (int c = 0; c < cells.size(); ++c) table->setItem(row, c, new QTableWidgetItem(cells[c]));
+}
+
+void Judge(QTableWidgetItem* item, bool met) {
+    item->setText(UiText(met ? "met" : "unmet"));
+    item->setForeground(met ? QColor(0x14, 0x6B, 0x29) : QColor(0xB0, 0x1E, 0x14));
+    QFont bold = item->font();
+    bold.setBold(true);
+    item->setFont(bold);
+}
+
+} // namespace
+
+QWidget* TAnalysisForm::CreateClearanceTab() {
+    auto* tab = new QWidget(this);
+    tab->setObjectName("ClearanceTab");
+    auto* layout = new QVBoxLayout(tab);
+    ClearanceText = new QLabel(tab);
+    ClearanceText->setObjectName("ClearanceText");
+    ClearanceText->setWordWrap(true);
+    layout->addWidget(ClearanceText);
+    ClearanceTable = Table(9, "ClearanceTable", tab);
+    layout->addWidget(ClearanceTable, 2);
+    FitsTable = Table(4, "FitsTable", tab);
+    connect(FitsTable, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { Guarded(this, [this, row] { ApplyFit(row); }); });
+    layout->addWidget(FitsTable, 3);
+    return tab;
+}
+
+QWidget* TAnalysisForm::CreateLimitsTab() {
+    auto* tab = new QWidget(this);
+    tab->setObjectName("LimitsTab");
+    auto* layout = new QVBoxLayout(tab);
+    LimitsText = new QLabel(tab);
+    LimitsText->setObjectName("LimitsText");
+    LimitsText->setWordWrap(true);
+    layout->addWidget(LimitsText);
+    LimitsTable = Table(5, "LimitsTable", tab);
+    layout->addWidget(LimitsTable, 1);
+    return tab;
+}
+
+void TAnalysisForm::ApplyFit(int row) {
+    if (!shown_ || !shown_->analysis || row < 0 || row >= static_cast<int>(shown_->analysis->fits.size())) return;
+    const FitSuggestion& fit = shown_->analysis->fits[static_cast<size_t>(row)];
+    QWidget* main = parentWidget();
+    auto* hole = main ? main->findChild<QComboBox*>("HoleImpositionPrecisionCombo") : nullptr;
+    auto* shaft = main ? main->findChild<QComboBox*>("ShaftImpositionPrecisionCombo") : nullptr;
+    if (!hole || !shaft) return;
+    const int h = hole->findText(Qs(fit.hole)), s = shaft->findText(Qs(fit.shaft));
+    if (h < 0 || s < 0) {
+        ShowErrorBox(this, UiText("Error"),
+                     UiText("The main window does not list this fit") + ": " + Qs(fit.hole) + "/" + Qs(fit.shaft));
+        return;
+    }
+    hole->setCurrentIndex(h);
+    shaft->setCurrentIndex(s);
+    emit FitApplied(Qs(fit.hole), Qs(fit.shaft));
+}
+
+void TAnalysisForm::ShowOperatingAnalysis(const AnalysisResult& result) {
+    ClearanceTable->setRowCount(0);
+    FitsTable->setRowCount(0);
+    LimitsTable->setRowCount(0);
+    if (!result.analysis) {
+        const QString why = UiText("No operating analysis") +
+                            (result.analysisError.isEmpty() ? QString() : ": " + result.analysisError);
+        ClearanceText->setText(why);
+        LimitsText->setText(why);
+        return;
+    }
+    const OperatingAnalysis& a = *result.analysis;
+    const char sep = CurrentInstallation().DecimalSeparator();
+    const auto number = [sep](double v, int decimals) { return figures::Number(v, decimals, sep); };
+    const auto caseName = [](ClearanceCase c) {
+        switch (c) {
+        case ClearanceCase::Min: return UiText("clearance min");
+        case ClearanceCase::Mean: return UiText("clearance mean");
+        case ClearanceCase::Max: return UiText("clearance max");
+        }
+        return QString();
+    };
+
+    ClearanceText->setText(UiText("Material") + ": " +
+                           Qs(a.material.shownName.empty() ? a.material.name : a.material.shownName) + ".  " +
+                           UiText("The fit's smallest, mean and largest clearance, each at its own "
+                                  "operating temperature") +
+                           ".");
+    int row = 0;
+    for (const CaseResult& c : a.cases) {
+        const BearingSolution& s = c.Solution();
+        const bool solved = c.status == CaseResult::Status::Converged;
+        static const char* const statuses[] = {"converged", "no thermal equilibrium", "off the chart",
+                                               "no running clearance"};
+        SetRow(ClearanceTable, row,
+               {caseName(c.which), number(c.s_um, 1), number(c.psiFit * 1000, 3), solved ? number(c.t_C(), 1) : "–",
+                solved ? number(s.So, 3) : "–", solved ? number(s.hMin_um, 2) : "–", solved ? number(c.Re, 0) : "–",
+                UiText(statuses[static_cast<int>(c.status)]), QString()});
+        Judge(ClearanceTable->item(row, 8), c.ok);
+        ++row;
+    }
+    row = 0;
+    for (const FitSuggestion& fit : a.fits) {
+        SetRow(FitsTable, row,
+               {Qs(fit.hole) + "/" + Qs(fit.shaft), number(fit.psiMean * 1000, 3),
+                UiText(fit.nearRecommended ? "yes" : "no"), QString()});
+        Judge(FitsTable->item(row, 3), fit.passes);
+        ++row;
+    }
+
+    const OperatingLimits& l = a.limits;
+    const double hGoverning = a.cases[static_cast<int>(l.film.governing)].Solution().hMin_um;
+    const double tGoverning = a.cases[static_cast<int>(l.temperature.governing)].t_C();
+    const CaseResult& laminar = a.cases[static_cast<int>(l.laminar.governing)];
+    SetRow(LimitsTable, 0,
+           {UiText("Mean specific load"), number(l.pMean_Pa / 1e6, 3) + " MPa",
+            "≤ " + number(l.pLim_Pa / 1e6, 2) + " MPa", QString(), QString()});
+    Judge(LimitsTable->item(0, 3), l.loadOk);
+    SetRow(LimitsTable, 1,
+           {UiText("Minimum oil film thickness"), number(hGoverning, 2) + " µm",
+            "≥ max(h_lim = " + number(l.hLim_um, 2) + ", R_zH + R_zL = " + number(l.hRoughness_um, 2) + ") µm",
+            QString(), caseName(l.film.governing)});
+    Judge(LimitsTable->item(1, 3), l.film.met);
+    SetRow(LimitsTable, 2,
+           {UiText("Outlet temperature"), number(tGoverning, 1) + " °C", "≤ " + number(l.tLim_C, 0) + " °C", QString(),
+            caseName(l.temperature.governing)});
+    Judge(LimitsTable->item(2, 3), l.temperature.met);
+    SetRow(LimitsTable, 3,
+           {UiText("Laminar flow"), "Re = " + number(laminar.Re, 0), "≤ " + number(laminar.ReCrit, 0), QString(),
+            caseName(l.laminar.governing)});
+    Judge(LimitsTable->item(3, 3), l.laminar.met);
+    LimitsText->setText(
+        UiText("Material") + ": " + Qs(a.material.shownName.empty() ? a.material.name : a.material.shownName) + ".  " +
+        UiText("transition speed") + ": " +
+        (l.transitionFound ? "n = " + number(RadPerSecToRevPerMin(l.omegaTransition_rad_s), 0) + " 1/min (" +
+                                 UiText("operating speed") + " / " + UiText("transition speed") + " = " +
+                                 number(l.speedRatio, 2) + ", " + caseName(l.transitionCase) + ")"
+                           : UiText("not found")));
+}
+
+void TAnalysisForm::TranslateCaptions() {
+    setWindowTitle(UiText("Analysis") + " - " + UiText("APP_NAME"));
+    Tabs->setTabText(0, UiText("Operating point"));
+    Tabs->setTabText(1, UiText("Charts"));
+    Tabs->setTabText(2, UiText("Film"));
+    Tabs->setTabText(3, UiText("Speed study"));
+    OperatingPointTable->setHorizontalHeaderLabels(
+        {UiText("Quantity"), UiText("Symbol"), UiText("Value"), UiText("Unit"), UiText("Limit"), UiText("Verdict")});
+    FilmCoefficientsTable->setHorizontalHeaderLabels({UiText("Coefficient"), UiText("Value"), UiText("Dimensionless")});
+    Tabs->setTabText(4, UiText("Clearance and fits"));
+    Tabs->setTabText(5, UiText("Limits"));
+    ClearanceTable->setHorizontalHeaderLabels({UiText("Case"), "s [µm]", "ψ [‰]", "t [°C]", "So", "h_min [µm]", "Re",
+                                               UiText("Operating temperature"), UiText("Verdict")});
+    FitsTable->setHorizontalHeaderLabels({UiText("Suggested fits") + " (" + UiText("double-click to use") + ")",
+                                          "ψ_m [‰]", UiText("near the recommended clearance"), UiText("Verdict")});
+    LimitsTable->setHorizontalHeaderLabels(
+        {UiText("Check"), UiText("Value"), UiText("Limit"), UiText("Verdict"), UiText("Governing case")});
+    StudyTabs->setTabText(0, UiText("Over speed"));
+    StudyTabs->setTabText(1, UiText("Over load"));
+    for (TFigureView* view : {ChartViews[0], ChartViews[1], ChartViews[2], ChartViews[3], ChartViews[4], FilmMapView,
+                              FilmMidplaneView, SpeedStudyView, LoadStudyView})
+        view->Retranslate();
+}
+
+void TAnalysisForm::FollowCalculation(const ComputeResult& result) {
+    std::optional<BearingInputs> inputs;
+    // Read again only what the calculation read without complaint (it has quantities then), so no
+    // edit is marked and no error shown twice.
+    const bool readFine =
+        result.stop != StopKind::InputRejected && result.stop != StopKind::RangeMalformed && !result.quantities.empty();
+    if (source_ && readFine) {
+        try {
+            const ReadOutcome read = ReadInputs(*source_, CurrentInstallation());
+            if (read.stop == StopKind::None) inputs = read.inputs;
+        } catch (const std::exception&) {
+            // the calculation has said what was wrong; the analysis only stays empty
+        }
+    }
+    Follow(result, inputs);
+}
+
+void TAnalysisForm::Follow(const ComputeResult& result, const std::optional<BearingInputs>& inputs) {
+    (void)result;
+    if (!inputs) {
+        pending_.reset();
+        ++requested_;
+        received_ = requested_;
+        shown_.reset();
+        ShowNothing(UiText("The calculation stopped before the analysis could start"));
+        return;
+    }
+    pending_ = inputs;
+    if (isVisible()) Request();
+}
+
+void TAnalysisForm::ShowAnalysis() {
+    show();
+    raise();
+    activateWindow();
+    if (pending_) Request();
+}
+
+void TAnalysisForm::Request() {
+    if (!pending_) return;
+    if (!worker_) {
+        // The window outlives the worker (its destructor joins it); a result
+        // posted just before is dropped with the window's pending events.
+        TAnalysisForm* self = this;
+        worker_ = std::make_unique<AnalysisWorker>([self](std::shared_ptr<const AnalysisResult> result) {
+            QMetaObject::invokeMethod(
+                self, [self, result] { self->Show(result); }, Qt::QueuedConnection);
+        });
+    }
+    // The texts and the installation are read here, on the window's thread.
+    AnalysisWorker::Job job;
+    job.id = ++requested_;
+    job.inputs = *pending_;
+    pending_.reset();
+    const Installation installation = CurrentInstallation();
+    job.folder = installation.folder;
+    job.separator = installation.DecimalSeparator();
+    auto table = std::make_shared<std::map<std::string, QString>>();
+    for (const std::string& key : figures::FigureTextKeys()) (*table)[key] = UiText(key);
+    job.text = [table](const std::string& key) {
+        const auto it = table->find(key);
+        return it != table->end() ? it->second : QString::fromStdString(key);
+    };
+    // The operating analysis of the material chosen in the main window (when it has a list of them), else the
+    // data document's default.
+    job.installation = installation;
+    if (!operatingData_) operatingData_ = std::make_shared<const OperatingDataOutcome>(LoadOperatingData(installation));
+    if (operatingData_->data) {
+        const OperatingData& data = *operatingData_->data;
+        const std::optional<std::string> chosen = source_ ? source_->Text("BearingMaterialCombo") : std::nullopt;
+        std::optional<BearingMaterial> material =
+            chosen && !chosen->empty() ? FindMaterial(data, *chosen) : std::nullopt;
+        if (!material && !data.materials.empty())
+            material = data.materials[static_cast<size_t>(
+                std::clamp<int>(data.defaultMaterial, 0, static_cast<int>(data.materials.size()) - 1))];
+        job.operatingData = data;
+        job.material = material;
+    } else {
+        job.analysisError = Qs(operatingData_->error);
+    }
+    StatusText->setText(UiText("Computing") + "...");
+    worker_->Submit(std::move(job));
+}
+
+bool TAnalysisForm::WaitShown(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (received_ < requested_ && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return received_ >= requested_;
+}
+
+void TAnalysisForm::ShowNothing(const QString& why) {
+    StatusText->setText(why);
+    OperatingPointTable->setRowCount(0);
+    ChartReadingText->setText(why);
+    for (TFigureView* view : {ChartViews[0], ChartViews[1], ChartViews[2], ChartViews[3], ChartViews[4], FilmMapView,
+                              FilmMidplaneView, SpeedStudyView, LoadStudyView})
+        view->SetFigure({});
+    FilmCoefficientsTable->setRowCount(0);
+    StabilityText->clear();
+    StudyText->clear();
+    ClearanceTable->setRowCount(0);
+    FitsTable->setRowCount(0);
+    LimitsTable->setRowCount(0);
+    ClearanceText->setText(why);
+    LimitsText->setText(why);
+}
+
+void TAnalysisForm::Show(std::shared_ptr<const AnalysisResult> result) {
+    if (!result || result->id != requested_) return; // a newer request is on its way
+    received_ = result->id;
+    shown_ = result;
+    const char sep = CurrentInstallation().DecimalSeparator();
+    const auto number = [sep](double v, int decimals) { return figures::Number(v, decimals, sep); };
+    if (!result->error.isEmpty()) {
+        ShowNothing(UiText("Error") + ": " + result->error);
+        emit Shown();
+        return;
+    }
+    StatusText->clear();
+
+    // operating point
+    OperatingPointTable->setRowCount(static_cast<int>(result->keyFigures.size()));
+    int row = 0;
+    for (const KeyFigure& f : result->keyFigures) {
+        const auto cell = [&](int column, const QString& text) {
+            auto* item = new QTableWidgetItem(text);
+            if (column == 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            OperatingPointTable->setItem(row, column, item);
+            return item;
+        };
+        cell(0, UiText(f.name));
+        cell(1, Qs(f.symbol));
+        cell(2, number(f.value, f.decimals));
+        cell(3, Qs(f.unit));
+        cell(4, Qs(f.limit));
+        QTableWidgetItem* verdict =
+            cell(5, f.verdict == KeyVerdict::None ? QString() : UiText(f.verdict == KeyVerdict::Met ? "met" : "unmet"));
+        if (f.verdict != KeyVerdict::None) {
+            verdict->setForeground(f.verdict == KeyVerdict::Met ? QColor(0x14, 0x6B, 0x29) : QColor(0xB0, 0x1E, 0x14));
+            QFont bold = verdict->font();
+            bold.setBold(true);
+            verdict->setFont(bold);
+        }
+        ++row;
+    }
+
+    // charts
+    QStringList readings;
+    for (size_t i = 0; i < result->charts.size() && i < 5; ++i) ChartViews[i]->SetFigure(result->charts[i]);
+    for (const ChartMark& m : result->marks) {
+        if (!m.used || !std::isfinite(m.value)) continue;
+        static const char* const names[5] = {"So", "f/ψ", "q_z", "q_p", "q_p"};
+        readings << QString::fromUtf8(names[static_cast<int>(m.chart)]) + " = " + number(m.value, 3);
+    }
+    const QString curve = result->marks.empty() ? QString() : Qs(result->marks.front().curve);
+    ChartReadingText->setText(UiText("Read on the curve") + " l/d = " + curve +
+                              ":  λ = " + number(result->solution.lambda, 3) + ",  " + readings.join(",  "));
+
+    // film
+    const FilmView& film = result->film;
+    FilmMapView->SetFigure(result->filmMap);
+    FilmMidplaneView->SetFigure(result->filmMidplane);
+    FilmCoefficientsTable->setRowCount(0);
+    if (film.solved) {
+        const auto add = [&](const QString& name, const QString& value, const QString& dimensionless) {
+            const int r = FilmCoefficientsTable->rowCount();
+            FilmCoefficientsTable->insertRow(r);
+            FilmCoefficientsTable->setItem(r, 0, new QTableWidgetItem(name));
+            FilmCoefficientsTable->setItem(r, 1, new QTableWidgetItem(value));
+            FilmCoefficientsTable->setItem(r, 2, new QTableWidgetItem(dimensionless));
+        };
+        const auto exponent = [sep](double v) { return Qs(FormatExponent(v, sep)); };
+        const film::Matrix2 &k = film.si.stiffness, &d = film.si.damping, &kd = film.point.stiffness,
+                            &dd = film.point.damping;
+        const std::pair<const char*, std::pair<double, double>> rows[] = {
+            {"K_xx", {k.xx, kd.xx}}, {"K_xy", {k.xy, kd.xy}}, {"K_yx", {k.yx, kd.yx}}, {"K_yy", {k.yy, kd.yy}},
+            {"D_xx", {d.xx, dd.xx}}, {"D_xy", {d.xy, dd.xy}}, {"D_yx", {d.yx, dd.yx}}, {"D_yy", {d.yy, dd.yy}}};
+        for (const auto& [name, values] : rows)
+            add(QString::fromUtf8(name) + (name[0] == 'K' ? " [N/m]" : " [N·s/m]"), exponent(values.first),
+                number(values.second, 3));
+        add("p_max [MPa]", number(film.pMax_MPa, 2), number(film.point.peakRatio, 2) + " p̄");
+        add("β [°]", number(film.attitude_deg, 1), QString());
+        add("λ", number(film.point.lambda, 3), QString());
+        const bool stableAlways = std::isinf(film.thresholdSpeed_rpm);
+        QString stability = UiText("Stability threshold of a rigid rotor") + ": ";
+        if (stableAlways)
+            stability += UiText("stable at any speed");
+        else
+            stability += "n = " + number(film.thresholdSpeed_rpm, 0) + " 1/min (" + UiText("operating speed") + " " +
+                         number(film.speed_rpm, 0) + " 1/min, " +
+                         UiText(film.thresholdSpeed_rpm > film.speed_rpm ? "stable" : "unstable") + ")";
+        StabilityText->setText(stability);
+    } else {
+        StabilityText->setText(UiText("The film could not be solved at this operating point") + ": " + Qs(film.error));
+    }
+
+    ShowOperatingAnalysis(*result);
+
+    // studies
+    SpeedStudyView->SetFigure(result->speedFigure);
+    LoadStudyView->SetFigure(result->loadFigure);
+    QStringList study;
+    study << UiText("transition speed") + ": " +
+                 (result->speed.transition ? number(*result->speed.transition, 0) + " 1/min"
+                                           : UiText("none in the range studied"));
+    study << UiText("transition load") + ": " +
+                 (result->load.transition ? number(*result->load.transition, 0) + " N"
+                                          : UiText("none in the range studied"));
+    StudyText->setText(study.join("    "));
+    emit Shown();
+}
+
+void TAnalysisForm::closeEvent(QCloseEvent* event) {
+    RememberedSize() = size();
+    hide();
+    event->ignore();
+}
+
+void TAnalysisForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isVisible()) RememberedSize() = size();
+}
+
+void TAnalysisForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) TranslateCaptions();
+}
+
+} // namespace tarvisco

@@ -1,0 +1,89 @@
+#pragma once
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QWidget>
+
+#include <memory>
+
+#include "Compute.h"
+#include "FigureView.h"
+
+namespace tarvisco {
+
+struct AnalysisResult;
+struct OperatingDataOutcome;
+class AnalysisWorker;
+
+// Where every number of the calculation comes from: the key figures, the
+// charts with their readings, the film and the speed and load studies. It
+// follows each calculation of the main window; the computing runs on a worker
+// thread, and a newer calculation replaces one still waiting.
+class TAnalysisForm : public QWidget {
+    Q_OBJECT
+public:
+    // source: where a calculation's inputs are read again after it (the main window).
+    explicit TAnalysisForm(QWidget* parent = nullptr, InputSource* source = nullptr);
+    ~TAnalysisForm() override;
+
+    // Follows a calculation of the source: its inputs, when it got past reading them.
+    void FollowCalculation(const ComputeResult& result);
+
+    // After a calculation: the inputs as it read them (none: it stopped before).
+    void Follow(const ComputeResult& result, const std::optional<BearingInputs>& inputs);
+    // Shows the window, raised, with the latest calculation.
+    void ShowAnalysis();
+    // Waits until the latest request is shown (tests, screenshots); false on timeout.
+    bool WaitShown(int milliseconds);
+    void TranslateCaptions();
+
+    QTabWidget* Tabs;
+    QLabel* StatusText;
+    QTableWidget* OperatingPointTable;
+    QTabWidget* ChartTabs;
+    TFigureView* ChartViews[5];
+    QLabel* ChartReadingText;
+    TFigureView *FilmMapView, *FilmMidplaneView;
+    QTableWidget* FilmCoefficientsTable;
+    QLabel* StabilityText;
+    QTabWidget* StudyTabs;
+    TFigureView *SpeedStudyView, *LoadStudyView;
+    QLabel* StudyText;
+    QTableWidget *ClearanceTable, *FitsTable, *LimitsTable;
+    QLabel *ClearanceText, *LimitsText;
+
+    // Puts the suggested fit of the row into the main window's hole and shaft lists.
+    void ApplyFit(int row);
+
+signals:
+    // A result was put into the tabs.
+    void Shown();
+    // A suggested fit was put into the main window's lists.
+    void FitApplied(const QString& hole, const QString& shaft);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* CreateOperatingPointTab();
+    QWidget* CreateChartsTab();
+    QWidget* CreateFilmTab();
+    QWidget* CreateStudyTab();
+    QWidget* CreateClearanceTab();
+    QWidget* CreateLimitsTab();
+    void ShowOperatingAnalysis(const AnalysisResult& result);
+    void Request();
+    void Show(std::shared_ptr<const AnalysisResult> result);
+    void ShowNothing(const QString& why);
+
+    InputSource* source_;
+    std::shared_ptr<const OperatingDataOutcome> operatingData_; // read once
+    std::unique_ptr<AnalysisWorker> worker_;
+    std::optional<BearingInputs> pending_; // waits while the window is hidden
+    std::shared_ptr<const AnalysisResult> shown_;
+    quint64 requested_ = 0, received_ = 0;
+};
+
+} // namespace tarvisco

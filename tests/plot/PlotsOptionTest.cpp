@@ -1,0 +1,72 @@
+// tarvisco-calc --plots DIR, run as a program on a copy of the shipped installation.
+#include <sys/wait.h>
+
+#include <QImage>
+#include <QSvgRenderer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlotsOption : public ::testing::Test {
+protected:
+    void SetUp() override {
+        install = dir.path() / "inst";
+        fs::create_directories(install / "reports");
+        for (const auto& entry : fs::directory_iterator(TARVISCO_DATA_DIR))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), install / entry.path().filename());
+    }
+    // Exit status; standard error into err. No display: the calculator runs offscreen by itself.
+    int Calc(const std::string& arguments) {
+        const fs::path errFile = dir.path() / "err.txt";
+        const std::string command = "cd \"" + dir.path().string() + "\" && env -u DISPLAY -u QT_QPA_PLATFORM \"" +
+                                    CALCULATOR + "\" " + arguments + " >/dev/null 2>\"" + errFile.string() + "\"";
+        const int raw = std::system(command.c_str());
+        std::ifstream in(errFile);
+        std::ostringstream text;
+        text << in.rdbuf();
+        err = text.str();
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    tarvisco::test::TempDir dir;
+    fs::path install;
+    std::string err;
+};
+
+TEST_F(PlotsOption, WritesEveryPictureAsPngAndSvg) {
+    fs::create_directories(dir.path() / "pictures");
+    ASSERT_EQ(Calc("--plots pictures --data inst inst/example.ini"), 0) << err;
+    const char* const stems[] = {"chart-lambda-so",
+                                 "chart-lambda-fpsi",
+                                 "chart-lambda-qz",
+                                 "chart-lambda-qp-hole",
+                                 "chart-lambda-qp-groove",
+                                 "film-pressure-field",
+                                 "film-midplane-pressure",
+                                 "speed-study",
+                                 "load-study"};
+    for (const char* stem : stems) {
+        SCOPED_TRACE(stem);
+        const fs::path png = dir.path() / "pictures" / (std::string(stem) + ".png");
+        const fs::path svg = dir.path() / "pictures" / (std::string(stem) + ".svg");
+        EXPECT_FALSE(QImage(QString::fromStdString(png.string())).isNull());
+        EXPECT_TRUE(QSvgRenderer(QString::fromStdString(svg.string())).isValid());
+    }
+}
+
+TEST_F(PlotsOption, AMissingFolderIsAnErrorNotASilentSkip) {
+    EXPECT_EQ(Calc("--plots nowhere --data inst inst/example.ini"), 2);
+    EXPECT_NE(err.find("nowhere"), std::string::npos) << err;
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// What the analysis pictures show, on the shipped example and charts.
+#include <cmath>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "ChartCopies.h"
+#include "ChartMarks.h"
+#include "CliInput.h"
+#include "Files.h"
+#include "FilmView.h"
+#include "InstallationContext.h"
+#include "KeyFigures.h"
+#include "Numbers.h"
+#include "OperatingTemperature.h"
+#include "Study.h"
+
+namespace tarvisco {
+namespace {
+
+// The shipped example read as the calculator reads it, and the shipped charts.
+class Example : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        shipped_ = new OpenedInstallation(OpenInstallation(test::DataDir()));
+        charts_ = new ChartCopies(test::DataDir());
+    }
+    static void TearDownTestSuite() {
+        delete charts_;
+        delete shipped_;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(charts_->Usable());
+        cli::IniInputSource source(cli::ReadInputFile(test::DataPath("example.ini")).Texts(), shipped_->context);
+        const ReadOutcome read = ReadInputs(source, shipped_->context);
+        ASSERT_EQ(read.stop, StopKind::None);
+        inputs = read.inputs;
+        solution = Solve(inputs, *charts_);
+        ASSERT_TRUE(solution.Complete());
+    }
+    static ChartCopies& Charts() { return *charts_; }
+
+    BearingInputs inputs;
+    BearingSolution solution;
+
+private:
+    static inline OpenedInstallation* shipped_ = nullptr;
+    static inline ChartCopies* charts_ = nullptr;
+};
+
+std::vector<const StudyPoint*> Converged(const Study& study) {
+    std::vector<const StudyPoint*> out;
+    for (const StudyPoint& p : study.points)
+        if (p.converged) out.push_back(&p);
+    return out;
+}
+
+// h_min between the two solved points around value (linear).
+double HAt(const Study& study, double value) {
+    for (size_t k = 1; k < study.points.size(); ++k) {
+        const StudyPoint &a = study.points[k - 1], &b = study.points[k];
+        if (a.value <= value && value <= b.value)
+            return a.hMin_um + (b.hMin_um - a.hMin_um) * (value - a.value) / (b.value - a.value);
+    }
+    return std::nan("");
+}
+
+TEST_F(Example, SpeedStudySolvesTheBalanceAtEveryPointAndFindsTheOperatingTemperature) {
+    const Study study = SpeedStudy(inputs, Charts());
+    ASSERT_EQ(study.points.size(), 60u);
+    EXPECT_DOUBLE_EQ(study.points.front().factor, 0.2);
+    EXPECT_DOUBLE_EQ(study.points.back().factor, 3.0);
+    EXPECT_NEAR(study.points.front().value, 0.2 * RadPerSecToRevPerMin(inputs.omega_rad_s), 1e-9);
+    EXPECT_DOUBLE_EQ(study.hLimit_um, inputs.RzH_um + inputs.RzL_um);
+    EXPECT_EQ(study.tLimit_C, method::TemperatureLimit);
+
+    // the operating point is the operating temperature of the design itself
+    const OperatingTemperature found = SolveOperatingTemperature(inputs, Charts());
+    ASSERT_TRUE(found.Converged());
+    ASSERT_TRUE(study.operating.converged);
+    EXPECT_DOUBLE_EQ(study.operating.t_C, found.t_C);
+    EXPECT_DOUBLE_EQ(study.operating.hMin_um, found.solution.hMin_um);
+
+    // every point is a balance of its own: faster runs a thicker film and hotter oil
+    const auto points = Converged(study);
+    ASSERT_GE(points.size(), 50u);
+    for (size_t k = 1; k < points.size(); ++k) {
+        EXPECT_GE(points[k]->hMin_um, points[k - 1]->hMin_um - 0.05) << points[k]->value;
+        EXPECT_GE(points[k]->t_C, points[k - 1]->t_C - 0.2) << points[k]->value;
+    }
+    // and each is the balance found for its own speed
+    for (size_t k = 0; k < points.size(); k += 20) {
+        BearingInputs at = inputs;
+        at.omega_rad_s = inputs.omega_rad_s * points[k]->factor;
+        EXPECT_DOUBLE_EQ(points[k]->t_C, SolveOperatingTemperature(at, Charts()).t_C);
+    }
+    // the operating point sits on the curve
+    EXPECT_NEAR(HAt(study, study.operating.value), study.operating.hMin_um, 0.02 * study.operating.hMin_um);
+}
+
+TEST_F(Example, TransitionLiesWhereTheFilmMeetsTheRoughness) {
+    const Study speed = SpeedStudy(inputs, Charts());
+    const Study load = LoadStudy(inputs, Charts(), {0.2, 8.0, 60});
+    ASSERT_TRUE(speed.operating.converged);
+    const bool met = speed.operating.hMin_um > speed.hLimit_um;
+    ASSERT_TRUE(met) << "the example is meant to meet the lubrication condition";
+    for (const Study* study : {&speed, &load}) {
+        SCOPED_TRACE(study->over == Study::Over::Speed ? "speed" : "load");
+        if (!study->transition) {
+            // no crossing: every solved point is on one side of the limit
+            for (const StudyPoint* p : Converged(*study)) EXPECT_GT(p->hMin_um, study->hLimit_um);
+            continue;
+        }
+        EXPECT_NEAR(HAt(*study, *study->transition), study->hLimit_um, 1e-6);
+    }
+    // speed: met above the transition, so it lies below the operating speed; load: the other way round
+    if (speed.transition) {
+        EXPECT_LT(*speed.transition, speed.operating.value);
+    }
+    if (load.transition) {
+        EXPECT_GT(*load.transition, load.operating.value);
+    }
+    // heavier load, thinner film
+    const auto points = Converged(load);
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_LT(points.back()->hMin_um, points.front()->hMin_um);
+}
+
+TEST_F(Example, NoBalanceLeavesThePointUnsetAndOutOfTheTransition) {
+    // oil supplied just below the limit of the balance: no speed closes it
+    BearingInputs hot = inputs;
+    hot.t0_C = method::OperatingTemperatureLimit - 0.5;
+    const Study study = SpeedStudy(hot, Charts(), {1.0, 3.0, 4});
+    ASSERT_EQ(study.points.size(), 4u);
+    for (const StudyPoint& p : study.points) {
+        EXPECT_FALSE(p.converged) << p.value;
+        EXPECT_TRUE(std::isnan(p.hMin_um));
+        EXPECT_TRUE(std::isnan(p.t_C));
+    }
+    EXPECT_FALSE(study.operating.converged);
+    EXPECT_FALSE(study.transition);
+}
+
+TEST_F(Example, ChartMarksAreTheReadingsOfTheCalculationAtTheirPixels) {
+    const TEmpiricalGraph* graphs[5];
+    for (int i = 0; i < 5; ++i) graphs[i] = Charts().Graph(static_cast<Chart>(i));
+    const std::vector<ChartMark> marks = ChartMarks(inputs, solution, Charts(), graphs);
+    ASSERT_EQ(marks.size(), 5u);
+    const double expected[5] = {solution.So, solution.fPsi, solution.qz, solution.qp, solution.qp};
+    const Chart flow = FlowChartFor(inputs.meanIdentifier);
+    for (const ChartMark& m : marks) {
+        SCOPED_TRACE(static_cast<int>(m.chart));
+        EXPECT_EQ(m.curve, *Charts().NearestCurve(m.chart, solution.ld));
+        EXPECT_EQ(m.lambda, solution.lambda);
+        const bool isFlow = m.chart == Chart::LambdaQpO || m.chart == Chart::LambdaQpM;
+        EXPECT_EQ(m.used, !isFlow || m.chart == flow);
+        if (m.used)
+            EXPECT_EQ(m.value, expected[static_cast<int>(m.chart)]);
+        else
+            EXPECT_EQ(m.value, Charts().ReadValue(m.chart, m.curve, m.lambda).value);
+        ASSERT_TRUE(m.located);
+        // the pixel maps back onto the reading through the picture's own axes
+        auto* h = const_cast<TInterpolant*>(graphs[static_cast<int>(m.chart)]->HorizontalAxis());
+        auto* v = const_cast<TInterpolant*>(graphs[static_cast<int>(m.chart)]->VerticalAxis());
+        EXPECT_NEAR(h->Value(static_cast<float>(m.column)), m.lambda, 1e-4);
+        EXPECT_NEAR(v->Value(static_cast<float>(m.row)), m.value, std::abs(m.value) * 1e-4);
+    }
+    // off the picture or not a number: no position
+    double column = 0, row = 0;
+    EXPECT_FALSE(PixelOf(*graphs[0], std::nan(""), 1.0, column, row));
+    EXPECT_FALSE(PixelOf(*graphs[0], 0.5, 1e9, column, row));
+}
+
+TEST_F(Example, KeyFiguresAreInEngineeringUnitsWithTheMethodsVerdicts) {
+    const std::vector<KeyFigure> figures = KeyFigures(inputs, solution, 42.5, ',');
+    const auto find = [&](const std::string& symbol) -> const KeyFigure& {
+        for (const KeyFigure& f : figures)
+            if (f.symbol == symbol) return f;
+        throw std::runtime_error("no " + symbol);
+    };
+    EXPECT_NEAR(find("p̄").value, 10000.0 / (45 * 60), 1e-12); // MPa
+    EXPECT_DOUBLE_EQ(find("h_min").value, solution.hMin_um);
+    EXPECT_DOUBLE_EQ(find("Q").value, solution.Qc_m3_s * 60000);
+    EXPECT_DOUBLE_EQ(find("ν").value, inputs.nu_m2_s * 1e6);
+    EXPECT_DOUBLE_EQ(find("ψ").value, solution.psi * 1000);
+    EXPECT_DOUBLE_EQ(find("t_eff").value, (inputs.t0_C + inputs.t_C) / 2);
+    EXPECT_DOUBLE_EQ(find("β").value, 42.5);
+    EXPECT_EQ(find("h_min").verdict, solution.lubricationMet ? KeyVerdict::Met : KeyVerdict::NotMet);
+    EXPECT_EQ(find("t_c").verdict, solution.temperature.met ? KeyVerdict::Met : KeyVerdict::NotMet);
+    EXPECT_EQ(find("ψ_m").verdict, solution.clearanceMet ? KeyVerdict::Met : KeyVerdict::NotMet);
+    EXPECT_EQ(find("λ").verdict, KeyVerdict::None);
+    // limits in the regional separator
+    EXPECT_EQ(find("So").limit, "0,3 … 10");
+    EXPECT_NE(find("h_min").limit.find(FormatFixed(inputs.RzH_um + inputs.RzL_um, 2, ',')), std::string::npos);
+
+    // a calculation that stopped early judges nothing it did not reach
+    BearingSolution early = solution;
+    early.stage = Stage::Clearance;
+    for (const KeyFigure& f : KeyFigures(inputs, early, std::nan(""), '.'))
+        if (f.symbol != "ψ_m") {
+            EXPECT_EQ(f.verdict, KeyVerdict::None) << f.symbol;
+        }
+}
+
+TEST_F(Example, FilmFieldCoversTheWholeWidthAndPeaksAtPMax) {
+    const FilmView film = SolveFilm(inputs, solution);
+    ASSERT_TRUE(film.solved) << film.error;
+    const size_t nt = film.theta_deg.size(), nz = film.z_mm.size();
+    ASSERT_EQ(film.field_MPa.size(), nt * nz);
+    ASSERT_EQ(film.midplane_MPa.size(), nt);
+    // rim to rim, mirrored about the mid-plane
+    EXPECT_NEAR(film.z_mm.front(), -inputs.l_mm / 2, 1e-9);
+    EXPECT_NEAR(film.z_mm.back(), inputs.l_mm / 2, 1e-9);
+    double peak = 0;
+    for (size_t i = 0; i < nt; ++i)
+        for (size_t j = 0; j < nz; ++j) {
+            EXPECT_DOUBLE_EQ(film.field_MPa[i * nz + j], film.field_MPa[i * nz + (nz - 1 - j)]);
+            EXPECT_GE(film.field_MPa[i * nz + j], 0);
+            peak = std::max(peak, film.field_MPa[i * nz + j]);
+        }
+    // the grid's peak lies at or below the interpolated p_max, and close to it
+    EXPECT_LE(peak, film.pMax_MPa * 1.0001);
+    EXPECT_GT(peak, film.pMax_MPa * 0.9);
+    EXPECT_NEAR(film.meanPressure_MPa, 10000.0 / (45 * 60), 1e-9);
+    EXPECT_GT(film.pMax_MPa, film.meanPressure_MPa);
+    EXPECT_NEAR(film.point.lambda, solution.lambda, 0.03);
+    EXPECT_GT(film.thresholdSpeed_rpm, 0);
+
+    // a solution without So has no film, and says so
+    BearingSolution early = solution;
+    early.stage = Stage::Clearance;
+    early.So = std::nan("");
+    const FilmView none = SolveFilm(inputs, early);
+    EXPECT_FALSE(none.solved);
+    EXPECT_FALSE(none.error.empty());
+}
+
+} // namespace
+} // namespace tarvisco

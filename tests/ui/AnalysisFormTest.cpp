@@ -1,0 +1,225 @@
+// The analysis window after the shipped example: each tab shows its figures,
+// it follows each calculation, and its pictures export.
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSvgRenderer>
+#include <QTest>
+#include <QToolButton>
+#include <QComboBox>
+#include <QTableWidget>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "AnalysisForm.h"
+#include "EmpiricalGraph.h"
+#include "Forms.h"
+#include "MainForm.h"
+#include "Numbers.h"
+#include "Services.h"
+#include "Translation.h"
+#include "UiFixture.h"
+
+namespace tarvisco::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AnalysisFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CopyShippedInstallation(folder)) << "the shipped charts or example are missing";
+        StartServices();
+        CreateWindows();
+        ASSERT_TRUE(LoadEmpiricalGraphs(nullptr));
+        fs::create_directories(folder.Path() / Configuration->GetValue("ReportDir"));
+        form = MainForm;
+        analysis = form->AnalysisForm;
+        QObject::connect(form, &TMainForm::Computed, form, [this](const ComputeResult& r) { last = r; });
+    }
+    void TearDown() override {
+        DestroyWindows();
+        FreeEmpiricalGraphs();
+        StopServices();
+    }
+    void TypeExample() {
+        QSettings example("example.ini", QSettings::IniFormat);
+        example.beginGroup("input");
+        for (const QString& key : example.childKeys())
+            form->findChild<QLineEdit*>(key)->setText(example.value(key).toString());
+    }
+    // The row of a symbol in the operating point table: value and verdict.
+    std::pair<QString, QString> Row(const QString& symbol) {
+        QTableWidget* t = analysis->OperatingPointTable;
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->item(r, 1)->text() == symbol) return {t->item(r, 2)->text(), t->item(r, 5)->text()};
+        return {};
+    }
+    double Quantity(const char* name) { return last.quantities.at(name); }
+
+    ScopedFolder folder;
+    TMainForm* form = nullptr;
+    TAnalysisForm* analysis = nullptr;
+    ComputeResult last;
+};
+
+TEST_F(AnalysisFormTest, EachTabShowsTheFiguresOfTheExample) {
+    ModalCloser closer;
+    TypeExample();
+    form->ComputeButton->click();
+    ASSERT_TRUE(last.completed);
+    EXPECT_FALSE(analysis->isVisible());
+    EXPECT_FALSE(form->AnalysisButton->toolTip().isEmpty());
+    EXPECT_FALSE(form->AnalysisAction->icon().isNull());
+    form->AnalysisAction->trigger();
+    ASSERT_TRUE(analysis->isVisible());
+    ASSERT_TRUE(analysis->WaitShown(90000));
+    EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
+
+    // operating point: engineering units, the method's verdicts
+    const auto [hMin, hVerdict] = Row("h_min");
+    EXPECT_EQ(hMin.toStdString(), FormatFixed(Quantity("h_min"), 2, '.'));
+    EXPECT_EQ(hVerdict.toStdString(), TranslateUI(last.lubricationMet ? "met" : "unmet"));
+    EXPECT_EQ(Row("p̄").first.toStdString(), FormatFixed(10000.0 / (45 * 60), 3, '.'));
+    EXPECT_EQ(Row("So").first.toStdString(), FormatFixed(Quantity("So"), 3, '.'));
+    EXPECT_EQ(Row("ψ").first.toStdString(), FormatFixed(Quantity("psi") * 1000, 3, '.'));
+    EXPECT_EQ(Row("Q").first.toStdString(), FormatFixed(Quantity("Q_c") * 60000, 3, '.'));
+    EXPECT_FALSE(Row("β").first.isEmpty());
+    EXPECT_EQ(Row("t_c").second.toStdString(), TranslateUI(last.temperatureMet ? "met" : "unmet"));
+
+    // charts: all five pictures as loaded, the reading named
+    TEmpiricalGraph* graphs[5] = {LambdaSoGraph.get(), LambdaFPsiGraph.get(), LambdaQzGraph.get(), LambdaQpOGraph.get(),
+                                  LambdaQpMGraph.get()};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(analysis->ChartViews[i]->HasFigure()) << i;
+        EXPECT_EQ(analysis->ChartViews[i]->Figure().size, QSize(graphs[i]->Width(), graphs[i]->Height()));
+    }
+    EXPECT_NE(analysis->findChild<TFigureView*>("chart-lambda-so"), nullptr);
+    const QString reading = analysis->ChartReadingText->text();
+    EXPECT_TRUE(reading.contains("λ = " + QString::fromStdString(FormatFixed(Quantity("lambda"), 3, '.'))))
+        << reading.toStdString();
+    EXPECT_TRUE(reading.contains("f/ψ = " + QString::fromStdString(FormatFixed(Quantity("f_psi"), 3, '.'))))
+        << reading.toStdString();
+
+    // film: both pictures, the coefficients and the threshold
+    EXPECT_TRUE(analysis->FilmMapView->HasFigure());
+    EXPECT_TRUE(analysis->FilmMidplaneView->HasFigure());
+    EXPECT_GE(analysis->FilmCoefficientsTable->rowCount(), 8);
+    EXPECT_TRUE(analysis->FilmCoefficientsTable->item(0, 0)->text().startsWith("K_xx"));
+    EXPECT_FALSE(analysis->StabilityText->text().isEmpty());
+
+    // studies
+    EXPECT_EQ(analysis->SpeedStudyView->Figure().name, "speed-study");
+    EXPECT_EQ(analysis->LoadStudyView->Figure().name, "load-study");
+    EXPECT_TRUE(analysis->StudyText->text().contains(QString::fromStdString(TranslateUI("transition speed"))));
+
+    // every tab shows without error
+    for (int t = 0; t < analysis->Tabs->count(); ++t) {
+        analysis->Tabs->setCurrentIndex(t);
+        Pump(10);
+    }
+}
+
+TEST_F(AnalysisFormTest, ClearanceAndLimitsTabsShowTheOperatingAnalysisAndAFitReachesTheMainWindow) {
+    ModalCloser closer;
+    TypeExample();
+    form->ComputeButton->click();
+    analysis->ShowAnalysis();
+    ASSERT_TRUE(analysis->WaitShown(90000));
+
+    // the three clearance cases, smallest to largest
+    ASSERT_EQ(analysis->ClearanceTable->rowCount(), 3);
+    const auto cell = [](QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
+    EXPECT_EQ(cell(analysis->ClearanceTable, 0, 0).toStdString(), TranslateUI("clearance min"));
+    EXPECT_EQ(cell(analysis->ClearanceTable, 2, 0).toStdString(), TranslateUI("clearance max"));
+    EXPECT_LT(cell(analysis->ClearanceTable, 0, 1).toDouble(), cell(analysis->ClearanceTable, 1, 1).toDouble());
+    EXPECT_LT(cell(analysis->ClearanceTable, 1, 1).toDouble(), cell(analysis->ClearanceTable, 2, 1).toDouble());
+    // the limits: four checks with their verdicts, the specific load of the example
+    ASSERT_EQ(analysis->LimitsTable->rowCount(), 4);
+    EXPECT_EQ(cell(analysis->LimitsTable, 0, 1).toStdString(), FormatFixed(10000.0 / (45 * 60), 3, '.') + " MPa");
+    for (int r = 0; r < 4; ++r) {
+        const std::string verdict = cell(analysis->LimitsTable, r, 3).toStdString();
+        EXPECT_TRUE(verdict == TranslateUI("met") || verdict == TranslateUI("unmet")) << r << ": " << verdict;
+    }
+    EXPECT_FALSE(analysis->LimitsText->text().isEmpty());
+
+    // a double-clicked suggestion lands in the main window's lists
+    ASSERT_GT(analysis->FitsTable->rowCount(), 0);
+    const int row = analysis->FitsTable->rowCount() - 1; // the last, least likely to be the fit typed
+    const QStringList fit = cell(analysis->FitsTable, row, 0).split('/');
+    ASSERT_EQ(fit.size(), 2);
+    analysis->Tabs->setCurrentIndex(4);
+    Pump(20);
+    QTableWidget* fits = analysis->FitsTable;
+    fits->scrollToItem(fits->item(row, 0));
+    Pump(20);
+    const QPoint at = fits->visualItemRect(fits->item(row, 0)).center();
+    // an item view takes a double click after the press that chose its item
+    QTest::mouseClick(fits->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(fits->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(form->HoleImpositionPrecisionCombo->currentText(), fit[0]);
+    EXPECT_EQ(form->ShaftImpositionPrecisionCombo->currentText(), fit[1]);
+    EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
+}
+
+TEST_F(AnalysisFormTest, PicturesExportAsReadablePngAndSvg) {
+    ModalCloser closer;
+    TypeExample();
+    form->ComputeButton->click();
+    analysis->ShowAnalysis();
+    ASSERT_TRUE(analysis->WaitShown(90000));
+    const fs::path out = folder.Path() / "pictures";
+    fs::create_directories(out);
+    for (TFigureView* view : {analysis->ChartViews[0], analysis->FilmMapView, analysis->SpeedStudyView}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        const QString png = QString::fromStdString((out / "p.png").string());
+        const QString svg = QString::fromStdString((out / "p.svg").string());
+        EXPECT_FALSE(view->ExportTo(png));
+        EXPECT_FALSE(view->ExportTo(svg));
+        EXPECT_EQ(QImage(png).size(), view->Figure().size);
+        EXPECT_TRUE(QSvgRenderer(svg).isValid());
+        fs::remove(out / "p.png");
+        fs::remove(out / "p.svg");
+    }
+    // neither format: said, nothing written
+    EXPECT_TRUE(analysis->SpeedStudyView->ExportTo(QString::fromStdString((out / "p.txt").string())));
+    EXPECT_FALSE(fs::exists(out / "p.txt"));
+}
+
+TEST_F(AnalysisFormTest, FollowsEachCalculationAndTheLastOneWins) {
+    ModalCloser closer;
+    TypeExample();
+    form->ComputeButton->click();
+    analysis->ShowAnalysis();
+    // two quick calculations: the window ends on the later one
+    form->ExtLoadEdit->setText("20000");
+    form->ComputeButton->click();
+    form->ExtLoadEdit->setText("15000");
+    form->ComputeButton->click();
+    ASSERT_TRUE(analysis->WaitShown(120000));
+    EXPECT_EQ(Row("p̄").first.toStdString(), FormatFixed(15000.0 / (45 * 60), 3, '.'));
+
+    // a calculation that stops at its inputs empties the window rather than showing the old one
+    form->ShaftDiameterEdit->clear();
+    form->ComputeButton->click();
+    ASSERT_TRUE(analysis->WaitShown(1000));
+    EXPECT_EQ(analysis->OperatingPointTable->rowCount(), 0);
+    EXPECT_FALSE(analysis->ChartViews[0]->HasFigure());
+}
+
+TEST_F(AnalysisFormTest, StaysNonModalAndRemembersItsSize) {
+    analysis->ShowAnalysis();
+    EXPECT_FALSE(analysis->isModal());
+    analysis->resize(900, 640);
+    analysis->close();
+    EXPECT_FALSE(analysis->isVisible());
+    analysis->ShowAnalysis();
+    EXPECT_EQ(analysis->size(), QSize(900, 640));
+    EXPECT_EQ(analysis->OperatingPointTable->rowCount(), 0); // nothing computed yet
+}
+
+} // namespace
+} // namespace tarvisco::test

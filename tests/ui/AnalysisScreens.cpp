@@ -1,0 +1,95 @@
+// Takes the pictures of the analysis window after a calculation of a shipped
+// example, one per tab. Run inside a folder holding the installation:
+//   analysis_screens <out-folder> <prefix> [example.ini [tab ...]]
+// tabs: operating, charts, film, speed, load, clearance, limits (default: all).
+#include <QDir>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+
+#include "AboutForm.h"
+#include "AnalysisForm.h"
+#include "Common.h"
+#include "EmpiricalGraph.h"
+#include "Forms.h"
+#include "MainForm.h"
+#include "Numbers.h"
+#include "Services.h"
+#include "SettingsForm.h"
+#include "Startup.h"
+
+using namespace tarvisco;
+
+namespace {
+
+void Settle(int ms = 300) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void Save(QWidget* window, const QString& file) {
+    window->raise();
+    window->activateWindow();
+    Settle();
+    QPixmap picture;
+    QScreen* screen = window->screen();
+    if (QGuiApplication::platformName() == "xcb" && screen)
+        picture = screen->grabWindow(window->winId());
+    else
+        picture = window->grab();
+    picture.save(file);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    StartServices();
+    TApplication application(argc, argv);
+    SetRegionalFormatsFromSystem();
+    const QString out = argc > 1 ? argv[1] : ".";
+    const QString prefix = argc > 2 ? argv[2] : "analysis";
+    QDir().mkpath(out);
+    if (!LoadEmpiricalGraphs(nullptr)) return 1;
+    QStringList tabs;
+    for (int i = 4; i < argc; ++i) tabs << argv[i];
+    if (tabs.isEmpty()) tabs = {"operating", "charts", "film", "speed", "load", "clearance", "limits"};
+
+    MainForm = new TMainForm;
+    SettingsForm = new TSettingsForm(MainForm);
+    AboutForm = new TAboutForm(MainForm);
+    QSettings example(argc > 3 ? argv[3] : "example.ini", QSettings::IniFormat);
+    example.beginGroup("input");
+    for (const QString& key : example.childKeys()) {
+        if (auto* edit = MainForm->findChild<QLineEdit*>(key)) edit->setText(example.value(key).toString());
+        if (auto* combo = MainForm->findChild<QComboBox*>(key)) combo->setCurrentText(example.value(key).toString());
+    }
+    MainForm->show();
+    Settle();
+    MainForm->ComputeButton->click();
+    TAnalysisForm* analysis = MainForm->AnalysisForm;
+    analysis->ShowAnalysis();
+    analysis->resize(1100, 800);
+    if (!analysis->WaitShown(120000)) return 2;
+    Settle();
+    for (const QString& tab : tabs) {
+        if (tab == "operating") analysis->Tabs->setCurrentIndex(0);
+        if (tab == "charts") {
+            analysis->Tabs->setCurrentIndex(1);
+            analysis->ChartTabs->setCurrentIndex(1);
+        }
+        if (tab == "film") analysis->Tabs->setCurrentIndex(2);
+        if (tab == "speed" || tab == "load") {
+            analysis->Tabs->setCurrentIndex(3);
+            analysis->StudyTabs->setCurrentIndex(tab == "speed" ? 0 : 1);
+        }
+        if (tab == "clearance") analysis->Tabs->setCurrentIndex(4);
+        if (tab == "limits") analysis->Tabs->setCurrentIndex(5);
+        Settle();
+        Save(analysis, out + "/" + prefix + "-" + tab + ".png");
+    }
+    delete MainForm;
+    FreeEmpiricalGraphs();
+    StopServices();
+    return 0;
+}
