@@ -163,8 +163,8 @@ TMainForm::TMainForm(QWidget* parent)
       DisplayImageList(Resources("display", {"bearing", "load", "diameter", "length", "speed", "fit", "shaft-roughness",
                                              "bearing-roughness", "temperature", "oil"})),
       ResultImageList(Resources("result", {"neutral", "smiling", "sad"})),
-      ToolBarImageList(Resources("toolbar", {"quit", "restart", "info", "settings", "open", "save", "save-as",
-                                             "analysis"})) {
+      ToolBarImageList(
+          Resources("toolbar", {"quit", "restart", "info", "settings", "open", "save", "save-as", "analysis"})) {
     setObjectName("MainForm");
     CreateToolBar();
     CreateClientArea();
@@ -328,6 +328,8 @@ QGroupBox* TMainForm::CreateBearingParameterBox() {
     auto* slash = Label("FitSlashText", box);
     slash->setText("/");
     ShaftImpositionPrecisionCombo = Combo("ShaftImpositionPrecisionCombo", box, 56);
+    BearingMaterialLabel = Label("BearingMaterialLabel", box);
+    BearingMaterialCombo = Combo("BearingMaterialCombo", box, 150);
     ExtLoadEdit = LabeledEdit("ExtLoadEdit", box);
     RevolutionsEdit = LabeledEdit("RevolutionsEdit", box);
     RevPerMinEdit = LabeledEdit("RevPerMinEdit", box);
@@ -350,14 +352,16 @@ QGroupBox* TMainForm::CreateBearingParameterBox() {
     grid->addWidget(BearingRoughnessLabel, 3, 1);
     grid->addWidget(BearingRoughnessCombo, 4, 1);
     rowGap(5);
-    grid->addWidget(ImpositionPrecisionLabel, 6, 0, 1, 2);
+    grid->addWidget(ImpositionPrecisionLabel, 6, 0);
+    grid->addWidget(BearingMaterialLabel, 6, 1);
+    grid->addWidget(BearingMaterialCombo, 7, 1);
     auto* fit = new QHBoxLayout;
     fit->setSpacing(4);
     fit->addWidget(HoleImpositionPrecisionCombo);
     fit->addWidget(slash);
     fit->addWidget(ShaftImpositionPrecisionCombo);
     fit->addStretch();
-    grid->addLayout(fit, 7, 0, 1, 2);
+    grid->addLayout(fit, 7, 0);
     grid->addWidget(Bevel1, 0, 2, 8, 1);
     grid->addWidget(EditLabel(ExtLoadEdit), 0, 3);
     grid->addWidget(ExtLoadEdit, 1, 3);
@@ -501,6 +505,7 @@ void TMainForm::SetKeyboardOrder() {
                         BearingRoughnessCombo,
                         HoleImpositionPrecisionCombo,
                         ShaftImpositionPrecisionCombo,
+                        BearingMaterialCombo,
                         ExtLoadEdit,
                         RevolutionsEdit,
                         RevPerMinEdit,
@@ -653,6 +658,7 @@ void TMainForm::TranslateCaptions() {
                        {BearingRoughnessLabel, controls::BearingRoughnessCombo},
                        {OilTypeLabel, controls::OilTypeCombo}};
     for (const auto& l : inputLabels) l.label->setText(Qs(InputLabel(l.input, installation)));
+    BearingMaterialLabel->setText(UiText("Bearing Material"));
     const struct {
         QLabel* label;
         const char* key;
@@ -687,8 +693,9 @@ void TMainForm::SetButtonHint(QWidget* control, const QString& hint) {
 void TMainForm::FillCombos() {
     const Installation installation = CurrentInstallation();
     filling_ = true;
-    for (QComboBox* combo : {OilTypeCombo, LubricationMeanCombo, HoleImpositionPrecisionCombo,
-                             ShaftImpositionPrecisionCombo, ShaftRoughnessCombo, BearingRoughnessCombo}) {
+    for (QComboBox* combo :
+         {OilTypeCombo, LubricationMeanCombo, HoleImpositionPrecisionCombo, ShaftImpositionPrecisionCombo,
+          ShaftRoughnessCombo, BearingRoughnessCombo, BearingMaterialCombo}) {
         const auto choices = ListChoices(combo->objectName().toStdString(), installation);
         if (!choices) continue;
         combo->clear();

@@ -108,6 +108,9 @@ public:
     QLabel *ShaftRoughnessLabel, *BearingRoughnessLabel, *ImpositionPrecisionLabel;
     QComboBox *ShaftRoughnessCombo, *BearingRoughnessCombo, *HoleImpositionPrecisionCombo,
         *ShaftImpositionPrecisionCombo;
+    // The bearing's material: the operating analysis' limits.
+    QLabel* BearingMaterialLabel;
+    QComboBox* BearingMaterialCombo;
     TBevel* Bevel1;
     QLabel *LubricationMeanComboLabel, *OilTypeLabel;
     QComboBox *LubricationMeanCombo, *OilTypeCombo;
