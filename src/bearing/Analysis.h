@@ -59,8 +59,9 @@ struct ToleranceZoneEntry {
 
 // What the data document gives the analysis.
 struct OperatingData {
-    std::vector<BearingMaterial> materials;
+    std::vector<BearingMaterial> materials; // never empty once loaded
     int defaultMaterial = 0;
+    const BearingMaterial& DefaultMaterial() const { return materials.at(defaultMaterial); }
     FilmLimitTable filmLimits;
     std::vector<ToleranceZoneEntry> zones;
 };

@@ -108,4 +108,6 @@ ChartReader& GlobalCharts() {
     return reader;
 }
 
+std::unique_ptr<ChartReader> NewSlotChartReader() { return std::make_unique<GlobalChartReader>(); }
+
 } // namespace tarvisco

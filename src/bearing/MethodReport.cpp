@@ -54,22 +54,8 @@ void BodyFont() { PsSetFont("Times-Roman", 10); }
 void TitleFont() { PsSetFont("Helvetica-Bold", 10); }
 void VerdictFont() { PsSetFont("Times-Bold", 10); }
 
-// Text from outside the report (list names, messages) printed as it reads: the
-// markup's own characters become their glyphs, and UTF-8 the report's bytes.
-std::string Literal(const std::string& utf8) {
-    std::string out;
-    for (const char c : Utf8ToCp1250(utf8)) {
-        if (c == '\\')
-            out += "\\backslash ";
-        else if (c == '^')
-            out += "\\asciicircum ";
-        else if (c == '_')
-            out += "\\underscore ";
-        else
-            out += c;
-    }
-    return out;
-}
+// Text from outside the report (list names, messages) printed as it reads.
+std::string Literal(const std::string& utf8) { return LiteralText(Utf8ToCp1250(utf8)); }
 
 // The section after this one, or none after the last.
 std::optional<ReportSection> NextSection(ReportSection section) {

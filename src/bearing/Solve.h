@@ -1,5 +1,6 @@
 #pragma once
 // The design method as one pure function of its inputs and the chart set.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
 
 // Reads the five global chart slots (LambdaSoGraph ... LambdaQpMGraph).
 ChartReader& GlobalCharts();
+// A reader of the same slots with its own curve choice, for a thread of its own:
+// the slots' pictures are only read.
+std::unique_ptr<ChartReader> NewSlotChartReader();
 
 // The curve whose numeric name lies nearest to x (the first of equally near ones).
 std::optional<std::string> SelectGraphComponent(const std::vector<std::optional<std::string>>& names, double x);

@@ -14,7 +14,7 @@ MaterialChoice ChooseMaterial(const std::optional<std::string>& chosen, const In
     }
     choice.data = std::move(loaded.data);
     if (!chosen || Trim(*chosen, LineBlanks).empty()) {
-        choice.material = choice.data->materials[choice.data->defaultMaterial];
+        choice.material = choice.data->DefaultMaterial();
         return choice;
     }
     choice.material = FindMaterial(*choice.data, *chosen);

@@ -38,25 +38,4 @@ public:
     void Write(ReportSection, const BearingInputs&, const BearingSolution&) override {}
 };
 
-// The five chart slots as one thread reads them: the slots' pictures are only
-// read, the curve choice is kept here. Make one per thread, after the charts
-// are loaded and for as long as they stay so.
-class ThreadCharts final : public ChartReader {
-public:
-    ThreadCharts();
-    const std::vector<std::optional<std::string>>& ComponentNames(Chart chart) override;
-    std::optional<std::string> NearestCurve(Chart chart, double x) override;
-    Reading ReadValue(Chart chart, const std::string& component, double x) override;
-    Reading ReadArgument(Chart chart, const std::string& component, double y) override;
-
-private:
-    struct Curve {
-        std::string name;
-        double number;
-    };
-    TEmpiricalGraph* graphs_[5] = {};
-    std::vector<std::optional<std::string>> names_[5];
-    std::vector<Curve> curves_[5]; // the curves with a numeric name, in the chart's order
-};
-
 } // namespace tarvisco::cli

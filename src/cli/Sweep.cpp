@@ -78,20 +78,20 @@ std::optional<double> ParseSpecNumber(const std::string& text) { return ParseStr
 
 // ---------------------------------------------------------------------------
 
-SweepAxis ParseSweepAxis(const std::string& spec) {
-    const std::string origin = "--sweep " + spec;
-    const auto equals = spec.find('=');
+SweepAxis ParseSweepAxis(const std::string& text) {
+    const std::string origin = "--sweep " + text;
+    const auto equals = text.find('=');
     if (equals == std::string::npos) throw Error(origin + ": write KEY=FROM:TO:STEPS[:log]");
-    const std::string name = spec.substr(0, equals);
+    const std::string name = text.substr(0, equals);
     SweepAxis axis;
-    axis.spec = origin;
+    axis.text = origin;
     axis.key = FindInputKey(name);
     if (!axis.key) throw Error(origin + ": unknown input \"" + name + "\"");
     if (!axis.key->number) throw Error(origin + ": " + DescribeInput(*axis.key) + " is a list, not a number to sweep");
     std::vector<std::string> parts;
     for (std::size_t from = equals + 1;;) {
-        const auto colon = spec.find(':', from);
-        parts.push_back(spec.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
+        const auto colon = text.find(':', from);
+        parts.push_back(text.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
         if (colon == std::string::npos) break;
         from = colon + 1;
     }
@@ -162,7 +162,7 @@ void CsvRow::Empty() { Separate(); }
 class Sweep::Worker {
 public:
     explicit Worker(const BearingInputs& base) : work(base) {}
-    ThreadCharts charts;
+    std::unique_ptr<ChartReader> charts = NewSlotChartReader();
     BearingInputs work;  // the base with the swept fields of the latest point
     BearingInputs state; // at the operating temperature found
     BearingSolution solution;
@@ -193,7 +193,7 @@ struct Sweep::Impl {
         for (auto axis = axes.rbegin(); axis != axes.rend(); ++axis) {
             axis->stride = count;
             if (axis->values.size() > std::numeric_limits<std::size_t>::max() / count)
-                throw Error(axis->given.spec + ": too many points");
+                throw Error(axis->given.text + ": too many points");
             count *= axis->values.size();
         }
         ReadBase();
@@ -305,7 +305,7 @@ struct Sweep::Impl {
         const BearingInputs* solved = &in;
         bool balance = true;
         if (request.operatingTemperature) {
-            worker.operating = SolveOperatingTemperature(in, worker.charts);
+            worker.operating = SolveOperatingTemperature(in, *worker.charts);
             const OperatingTemperature& found = *worker.operating;
             balance = found.Converged();
             if (balance) {
@@ -320,7 +320,7 @@ struct Sweep::Impl {
             }
             point.operating = &found;
         }
-        worker.solution = Solve(*solved, worker.charts);
+        worker.solution = Solve(*solved, *worker.charts);
         const BearingSolution& s = worker.solution;
         point.clearance = s.stage >= Stage::Clearance && s.clearanceMet;
         point.lubrication = s.stage >= Stage::FilmThickness && s.lubricationMet;
@@ -341,7 +341,7 @@ struct Sweep::Impl {
             IniInputSource source(request.file, installation);
             source.Override(Overrides(at));
             NoReport none;
-            run = RunCalculation(source, worker.charts, none, installation, request.operatingTemperature);
+            run = RunCalculation(source, *worker.charts, none, installation, request.operatingTemperature);
         } catch (const std::exception& error) {
             run.result.stop = StopKind::Stopped;
             run.message = error.what();
@@ -430,7 +430,7 @@ void Sweep::Row(std::size_t index, Worker& worker, std::string& line) const {
     SweepPoint point;
     point.index = index;
     point.swept = worker.swept;
-    point.charts = &worker.charts;
+    point.charts = worker.charts.get();
     worker.operating.reset();
     if (!impl_->Direct(at) || !impl_->Solved(at, worker, point)) impl_->Read(at, worker, point);
     point.quantities = worker.quantities;

@@ -18,13 +18,13 @@ namespace tarvisco::cli {
 
 struct SweepAxis {
     const InputKey* key = nullptr;
-    std::string spec; // as given, for messages
+    std::string text; // as given, for messages
     std::vector<double> values;
 };
 
 // KEY=FROM:TO:STEPS[:log]: STEPS values from FROM to TO, both included, evenly
 // spaced or (log) in equal ratios. Raises Error saying what is wrong.
-SweepAxis ParseSweepAxis(const std::string& spec);
+SweepAxis ParseSweepAxis(const std::string& text);
 
 // The shortest text that reads back as the same number ("80", "1.5e-05"); "" for NaN.
 std::string NumberText(double value);

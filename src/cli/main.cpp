@@ -110,9 +110,9 @@ GivenOnCommandLine ReadCommandLineInputs(const Study& study) {
         given.overrides.Add(set.substr(0, equals), set.substr(equals + 1), "--set " + set);
     }
     given.sets = given.overrides.Texts();
-    for (const std::string& spec : study.sweeps) {
-        cli::SweepAxis axis = cli::ParseSweepAxis(spec);
-        given.overrides.Add(axis.key->component, cli::NumberText(axis.values.front()), axis.spec, true);
+    for (const std::string& text : study.sweeps) {
+        cli::SweepAxis axis = cli::ParseSweepAxis(text);
+        given.overrides.Add(axis.key->component, cli::NumberText(axis.values.front()), axis.text, true);
         given.axes.push_back(std::move(axis));
     }
     return given;

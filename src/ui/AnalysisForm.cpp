@@ -522,9 +522,7 @@ void TAnalysisForm::Request() {
         const std::optional<std::string> chosen = source_ ? source_->Text("BearingMaterialCombo") : std::nullopt;
         std::optional<BearingMaterial> material =
             chosen && !chosen->empty() ? FindMaterial(data, *chosen) : std::nullopt;
-        if (!material && !data.materials.empty())
-            material = data.materials[static_cast<size_t>(
-                std::clamp<int>(data.defaultMaterial, 0, static_cast<int>(data.materials.size()) - 1))];
+        if (!material) material = data.DefaultMaterial();
         job.operatingData = data;
         job.material = material;
     } else {

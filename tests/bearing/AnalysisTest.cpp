@@ -55,7 +55,7 @@ protected:
         return read.inputs;
     }
 
-    const BearingMaterial& Default() const { return data.materials[data.defaultMaterial]; }
+    const BearingMaterial& Default() const { return data.DefaultMaterial(); }
 
     OpenedInstallation shipped = OpenInstallation(test::DataDir());
     OperatingData data;

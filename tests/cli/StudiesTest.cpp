@@ -307,7 +307,7 @@ TEST(Sweep, AcceptedPointsTakeTheDirectWay) {
 
 TEST(SweepAxis, ValuesRunFromEndToEnd) {
     const struct {
-        const char* spec;
+        const char* text;
         std::vector<double> values;
     } cases[] = {
         {"F=1000:2000:3", {1000, 1500, 2000}},
@@ -316,8 +316,8 @@ TEST(SweepAxis, ValuesRunFromEndToEnd) {
         {"t=80:60:3", {80, 70, 60}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
-        const cli::SweepAxis axis = cli::ParseSweepAxis(c.spec);
+        SCOPED_TRACE(c.text);
+        const cli::SweepAxis axis = cli::ParseSweepAxis(c.text);
         ASSERT_EQ(axis.values.size(), c.values.size());
         for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_NEAR(axis.values[i], c.values[i], 1e-12 * c.values[i]);
         EXPECT_EQ(axis.values.front(), c.values.front()); // the ends exactly as typed
