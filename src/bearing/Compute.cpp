@@ -67,6 +67,15 @@ constexpr Quantity Quantities[] = {
 // Where a report that fails at a section leaves the window: what was shown
 // before that section was written. The Sommerfeld section follows the So
 // advice but precedes the lubrication verdict.
+// The edits the operating temperature's state is shown in, in reading order,
+// with the quantity each fills.
+constexpr std::pair<const char*, const char*> StateQuantities[] = {
+    {controls::ExpectedOutputTemperatureEdit, "t"},
+    {controls::ViscosityEdit, "nu"},
+    {controls::DensityEdit, "rho_oil"},
+    {controls::OilTempEdit, "t_oil"},
+};
+
 Stage ShownBefore(ReportSection section) {
     return section == ReportSection::Sommerfeld ? Stage::Sommerfeld : StageNeeded(section);
 }
@@ -107,12 +116,13 @@ std::map<std::string, double> QuantitiesOf(const BearingInputs& inputs, const Be
 
 namespace {
 
-class Calculation {
+class ComputeRun {
 public:
-    Calculation(InputSource& source, ResultSink& sink, ChartReader& charts, ReportWriter& report,
-                const Installation& installation, bool viscosityFromLaw)
+    ComputeRun(InputSource& source, ResultSink& sink, ChartReader& charts, ReportWriter& report,
+               const Installation& installation, ComputeOptions options)
         : source_(source), sink_(sink), charts_(charts), report_(report), installation_(installation),
-          viscosityFromLaw_(viscosityFromLaw) {}
+          viscosityFromLaw_(options.viscosityFromLaw), operatingTemperature_(options.operatingTemperature),
+          reportFailure_(options.reportFailure) {}
 
     ComputeResult Run() {
         ClearProblems(source_, sink_);
@@ -132,36 +142,32 @@ public:
 
 private:
     void Steps() {
-        ReadOutcome read = ReadInputs(source_, installation_);
-        read.inputs.viscosityFromLaw = viscosityFromLaw_;
-        if (read.stop != StopKind::None) {
-            result_.quantities = QuantitiesOf(read.inputs, {}, Stage::Inputs);
-            result_.stop = read.stop;
-            result_.errorInput = read.component;
-            result_.errorMessage = RejectedInputMessage(read.stop, read.component, installation_);
+        CalculationRequest request;
+        request.read = ReadInputs(source_, installation_);
+        request.operatingTemperature = operatingTemperature_;
+        request.viscosityFromLaw = viscosityFromLaw_;
+        if (operatingTemperature_) request.ranges = ReadStateRanges(installation_);
+        result_.calculation = Calculate(request, charts_);
+        const Calculation& calculation = result_.calculation;
+        if (calculation.rejection) {
+            Rejected(calculation, *calculation.rejection);
             return;
         }
-        // The nearest curve stands for l/d only near the charts: far outside them a verdict would mislead.
-        if (const double ld = read.inputs.l_mm / read.inputs.d_mm; std::isfinite(ld)) {
-            if (const auto span = LengthRatioOffCharts(ld, read.inputs.meanIdentifier, charts_)) {
-                source_.MarkInvalid(controls::BearingLengthEdit);
-                result_.quantities = QuantitiesOf(read.inputs, {}, Stage::Inputs);
-                result_.errorInput = controls::BearingLengthEdit;
-                Stop(StopKind::InputRejected, LengthRatioMessage(ld, *span, installation_));
-                return;
-            }
-        }
-        const BearingSolution solution = Solve(read.inputs, charts_);
+        const BearingInputs& inputs = calculation.state;
+        const BearingSolution& solution = calculation.solution;
 
-        // The report, up to where the method got; a write error ends the
-        // calculation where that section stands in the method.
+        // The report, up to where the method got. A write error either ends the
+        // calculation where that section stands in the method, or leaves the
+        // results whole and only says that the report is missing.
         // computed: the quantities a failed report leaves; shown: what the window got before it.
+        const bool keep = reportFailure_ == ReportFailure::KeepResults;
         Stage computed = Stage::Warming, shown = solution.stage;
         bool verdicts = true;
         std::optional<std::string> reportError;
         const auto failed = [&](const std::exception& error) {
             reportError = installation_.Text(errors::ReportFailed) + ": " + error.what();
-            verdicts = false;
+            result_.reportFailure = error.what();
+            if (!keep) verdicts = false;
             Disown();
         };
         try {
@@ -169,17 +175,19 @@ private:
             reportBegun_ = true;
         } catch (const std::exception& error) {
             failed(error);
-            computed = shown = Stage::Inputs;
+            if (!keep) computed = shown = Stage::Inputs;
         }
         if (!reportError) {
             for (const ReportSection section : AllReportSections) {
                 if (StageNeeded(section) > solution.stage) break;
                 try {
-                    report_.Write(section, read.inputs, solution);
+                    report_.Write(section, inputs, solution);
                 } catch (const std::exception& error) {
                     failed(error);
-                    computed = StageNeeded(section);
-                    shown = ShownBefore(section);
+                    if (!keep) {
+                        computed = StageNeeded(section);
+                        shown = ShownBefore(section);
+                    }
                     break;
                 }
             }
@@ -198,24 +206,53 @@ private:
             }
         }
 
-        result_.quantities = QuantitiesOf(read.inputs, solution, computed);
+        result_.quantities = QuantitiesOf(inputs, solution, computed);
         if (shown >= Stage::Clearance) result_.clearanceMet = solution.clearanceMet;
         if (shown >= Stage::FilmThickness) result_.lubricationMet = solution.lubricationMet;
         if (shown >= Stage::Warming) result_.temperatureMet = solution.temperature.met;
 
-        Shown texts = Present(solution, read.inputs, sink_, installation_, shown, verdicts);
+        Shown texts = Present(solution, inputs, sink_, installation_, shown, verdicts);
         for (auto& [control, text] : texts.results) result_.results[control] = std::move(text);
         result_.advice = std::move(texts.advice);
         result_.problemText = std::move(texts.problemText);
 
-        if (reportError) {
+        if (reportError && !keep) {
             Stop(StopKind::Stopped, *reportError);
         } else if (solution.stop != StopKind::None) {
             Stop(solution.stop, StopMessage(solution.stopped, installation_));
         } else {
             result_.completed = true;
-            result_.ok = solution.AllMet();
+            result_.ok = calculation.ok;
         }
+        // No balance: the temperature criterion is not met, whatever the guess gave.
+        if (calculation.NoBalance()) ShowNoOperatingTemperature(*calculation.operating, result_, sink_, installation_);
+    }
+
+    void Rejected(const Calculation& calculation, const Rejection& rejection) {
+        result_.stop = rejection.stop;
+        result_.errorInput = rejection.component;
+        if (rejection.offCharts) {
+            source_.MarkInvalid(controls::BearingLengthEdit);
+            result_.quantities = QuantitiesOf(calculation.typed, {}, Stage::Inputs);
+            Stop(StopKind::InputRejected,
+                 LengthRatioMessage(calculation.typed.l_mm / calculation.typed.d_mm, *rejection.offCharts,
+                                    installation_));
+            return;
+        }
+        if (rejection.fromState) {
+            // The state found is refused as its edit would be: marked, and what
+            // was read before it kept.
+            if (rejection.stop == StopKind::InputRejected) source_.MarkInvalid(rejection.component);
+            result_.quantities = QuantitiesOf(calculation.state, {}, Stage::Inputs);
+            bool after = false;
+            for (const auto& [component, name] : StateQuantities) {
+                after = after || rejection.component == component;
+                if (after) result_.quantities.erase(name);
+            }
+        } else {
+            result_.quantities = QuantitiesOf(calculation.typed, {}, Stage::Inputs);
+        }
+        result_.errorMessage = RejectedInputMessage(rejection.stop, rejection.component, installation_);
     }
 
     void Stop(StopKind kind, const std::string& message) {
@@ -239,6 +276,8 @@ private:
     ReportWriter& report_;
     const Installation& installation_;
     bool viscosityFromLaw_;
+    bool operatingTemperature_;
+    ReportFailure reportFailure_;
     bool reportBegun_ = false;
     ComputeResult result_;
 };
@@ -246,8 +285,8 @@ private:
 } // namespace
 
 ComputeResult Compute(InputSource& source, ResultSink& sink, ChartReader& charts, ReportWriter& report,
-                      const Installation& installation, bool viscosityFromLaw) {
-    return Calculation(source, sink, charts, report, installation, viscosityFromLaw).Run();
+                      const Installation& installation, ComputeOptions options) {
+    return ComputeRun(source, sink, charts, report, installation, options).Run();
 }
 
 ComputeResult Compute(InputSource& source, ResultSink& sink, ChartReader& charts, ReportWriter& report) {

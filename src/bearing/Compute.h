@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Calculate.h"
 #include "Inputs.h"
 #include "MethodReport.h"
 #include "Model.h"
@@ -39,6 +40,25 @@ struct ComputeResult {
     StopKind stop = StopKind::None;
     std::string errorInput;   // component name, for InputRejected and RangeMalformed
     std::string errorMessage; // the text shown (Stopped) or a description
+    // Why the report could not be written ("" when it was, or none was asked).
+    std::string reportFailure;
+    // The calculation itself, which everything above presents.
+    Calculation calculation;
+};
+
+// What a report that cannot be written does to the calculation.
+enum class ReportFailure {
+    StopCalculation, // the calculation stops where the failing section stands in the method
+    KeepResults,     // the results stay whole; only the report is missing (reportFailure says why)
+};
+
+struct ComputeOptions {
+    // The oil data were set from the oil's law at the effective temperature
+    // (an operating temperature found earlier); the report says so.
+    bool viscosityFromLaw = false;
+    // Find the operating temperature first and run the method at the state found.
+    bool operatingTemperature = false;
+    ReportFailure reportFailure = ReportFailure::StopCalculation;
 };
 
 // The quantities of the inputs and of the solution up to a stage, by name.
@@ -50,10 +70,8 @@ void QuantityValues(const BearingInputs& inputs, const BearingSolution& solution
 
 // One run of the design method on an installation. The sink receives
 // everything the window shows; the result carries the same for other callers.
-// viscosityFromLaw: the oil data were set from the oil's law at the effective
-// temperature (the operating temperature was found); the report says so.
 ComputeResult Compute(InputSource& source, ResultSink& sink, ChartReader& charts, ReportWriter& report,
-                      const Installation& installation, bool viscosityFromLaw = false);
+                      const Installation& installation, ComputeOptions options = {});
 
 // The same on the process-wide installation (and charts and PostScript report).
 ComputeResult Compute(InputSource& source, ResultSink& sink, ChartReader& charts, ReportWriter& report);

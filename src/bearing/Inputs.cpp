@@ -6,6 +6,7 @@
 #include "Analysis.h"
 #include "Error.h"
 #include "Text.h"
+#include "Viscosity.h"
 
 namespace tarvisco {
 
@@ -42,36 +43,42 @@ std::optional<double> CheckValue(InputSource& source, const std::string& compone
     return value;
 }
 
-RangedValue GetRangedValue(InputSource& source, const std::string& component, bool mandatory,
-                           const Installation& installation) {
-    // The speed in 1/min is checked against the range of the speed in rad/s
-    // it becomes, so that every n accepted gives an accepted ω; its own record
-    // serves only where ω has none.
+ValueRange RangeOf(const std::string& component, const Installation& installation) {
     const auto record = [&](const std::string& field, const char* bound) {
         return installation.Record("/ranges/range", "field", field, bound);
     };
+    // The speed in 1/min is checked against the range of the speed in rad/s
+    // it becomes, so that every n accepted gives an accepted ω; its own record
+    // serves only where ω has none.
     std::string field = component;
     bool fromOmega = false;
     if (component == controls::RevPerMinEdit && record(controls::RevolutionsEdit, "min")) {
         field = controls::RevolutionsEdit;
         fromOmega = true;
     }
+    ValueRange range;
     const std::string minText = record(field, "min").value_or(std::string());
     const std::string maxText = record(field, "max").value_or(std::string());
-    double min = -1.7e308, max = 1.7e308;
     if (!minText.empty()) {
         const auto parsed = ParseStrictNumber(minText);
-        if (!parsed) return {std::nullopt, true};
-        min = fromOmega ? RadPerSecToRevPerMin(*parsed) : *parsed;
+        if (!parsed) return {range.min, range.max, true};
+        range.min = fromOmega ? RadPerSecToRevPerMin(*parsed) : *parsed;
     }
     if (!maxText.empty()) {
         const auto parsed = ParseStrictNumber(maxText);
-        if (!parsed) return {std::nullopt, true};
-        max = fromOmega ? RadPerSecToRevPerMin(*parsed) : *parsed;
+        if (!parsed) return {range.min, range.max, true};
+        range.max = fromOmega ? RadPerSecToRevPerMin(*parsed) : *parsed;
     }
     // A range no value can meet is the data document's fault, not the user's.
-    if (min > max) return {std::nullopt, true};
-    return {CheckValue(source, component, min, max, mandatory), false};
+    if (range.min > range.max) range.malformed = true;
+    return range;
+}
+
+RangedValue GetRangedValue(InputSource& source, const std::string& component, bool mandatory,
+                           const Installation& installation) {
+    const ValueRange range = RangeOf(component, installation);
+    if (range.malformed) return {std::nullopt, true};
+    return {CheckValue(source, component, range.min, range.max, mandatory), false};
 }
 
 std::optional<double> GetRoughness(const std::string& name, const Installation& installation) {
@@ -295,6 +302,7 @@ private:
         if (!hole) Reject(HoleImpositionPrecisionCombo);
         in.EI_um = hole->lower;
         in.ES_um = hole->upper;
+        in.material = TextOf(BearingMaterialCombo);
         in.shaftZone = TextOf(ShaftImpositionPrecisionCombo);
         const auto shaft = GetToleranceZone(in.shaftZone, in.d_mm, installation_);
         if (!shaft) Reject(ShaftImpositionPrecisionCombo);
@@ -329,6 +337,15 @@ private:
         if (source_.Text(SecondViscosityEdit) || source_.Text(SecondTempEdit)) {
             nu2 = Optional(SecondViscosityEdit);
             t2 = Optional(SecondTempEdit);
+            // A point that fixes no line is a typing error, not an oil of constant viscosity.
+            switch (CheckSecondPoint(in.tOil_C, in.nu_m2_s, t2.value_or(BearingInputs::Unset),
+                                     nu2.value_or(BearingInputs::Unset))) {
+            case SecondPointFault::None: break;
+            case SecondPointFault::ViscosityMissing:
+            case SecondPointFault::NoFallingLine: Reject(SecondViscosityEdit);
+            case SecondPointFault::TemperatureMissing:
+            case SecondPointFault::SameTemperature: Reject(SecondTempEdit);
+            }
         } else if (const auto oil = OilData(in.oilType, installation_)) {
             nu2 = ParseStrictNumber(oil->at(SecondViscosityEdit));
             t2 = ParseStrictNumber(oil->at(SecondTempEdit));

@@ -73,6 +73,16 @@ std::string InputLabel(const std::string& component, const Installation& install
 std::optional<double> CheckValue(InputSource& source, const std::string& component, double min, double max,
                                  bool mandatory);
 
+// A number's permitted range from the data document; malformed when a bound
+// is no number or min > max.
+struct ValueRange {
+    double min = -1.7e308;
+    double max = 1.7e308;
+    bool malformed = false;
+    bool Admits(double value) const { return !malformed && value >= min && value <= max; }
+};
+ValueRange RangeOf(const std::string& component, const Installation& installation);
+
 // Outcome of GetRangedValue: the malformed range record ends without a mark.
 struct RangedValue {
     std::optional<double> value;

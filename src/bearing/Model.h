@@ -84,6 +84,9 @@ struct BearingInputs {
     // A second point of the oil's viscosity line (both unset when there is none).
     double nu2_m2_s = Unset;
     double t2_C = Unset;
+    // The bearing material by its data-document name ("" for the default);
+    // only the operating analysis reads it.
+    std::string material;
     // The oil data are the law's at the effective film temperature (the
     // operating temperature was found), not as typed.
     bool viscosityFromLaw = false;

@@ -1,6 +1,7 @@
 #include "OperatingTemperature.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "Compute.h"
@@ -125,16 +126,42 @@ OperatingTemperature SolveOperatingTemperature(const BearingInputs& inputs, Char
     return found;
 }
 
+namespace {
+
+// How the edits show the state found; the numbers the method runs at are read
+// back from these same texts.
+std::string ShownT(double t_C, char separator) { return FormatFixed(t_C, 2, separator); }
+std::string ShownNu(double nu, char separator) { return FormatExponent(nu, separator); }
+std::string ShownRho(double rho, char separator) { return FormatFixed(rho, 2, separator); }
+
+double ReadBack(const std::string& text) {
+    return ParseStrictNumber(text).value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+} // namespace
+
+BearingInputs ShownState(const BearingInputs& typed, const OperatingTemperature& found) {
+    BearingInputs state = typed;
+    state.t_C = ReadBack(ShownT(found.t_C, '.'));
+    if (found.walther) {
+        state.nu_m2_s = ReadBack(ShownNu(found.nuEff_m2_s, '.'));
+        state.rhoOil_kg_m3 = ReadBack(ShownRho(found.rhoEff_kg_m3, '.'));
+        state.tOil_C = ReadBack(ShownT(found.tEff_C, '.'));
+        state.viscosityFromLaw = true;
+    }
+    return state;
+}
+
 std::map<std::string, std::string> OperatingTemperatureTexts(const OperatingTemperature& found,
                                                              const Installation& installation) {
     const char separator = installation.DecimalSeparator();
     std::map<std::string, std::string> texts = {
-        {controls::ExpectedOutputTemperatureEdit, FormatFixed(found.t_C, 2, separator)},
+        {controls::ExpectedOutputTemperatureEdit, ShownT(found.t_C, separator)},
     };
     if (found.walther) {
-        texts[controls::ViscosityEdit] = FormatExponent(found.nuEff_m2_s, separator);
-        texts[controls::DensityEdit] = FormatFixed(found.rhoEff_kg_m3, 2, separator);
-        texts[controls::OilTempEdit] = FormatFixed(found.tEff_C, 2, separator);
+        texts[controls::ViscosityEdit] = ShownNu(found.nuEff_m2_s, separator);
+        texts[controls::DensityEdit] = ShownRho(found.rhoEff_kg_m3, separator);
+        texts[controls::OilTempEdit] = ShownT(found.tEff_C, separator);
     }
     return texts;
 }

@@ -46,6 +46,11 @@ OperatingTemperature SolveOperatingTemperature(const BearingInputs& inputs, Char
 // effective temperature, with that temperature, when the law applies.
 BearingInputs AtOutletTemperature(const BearingInputs& inputs, double t_C);
 
+// The operating temperature's state as the window's edits show it (the
+// outlet temperature and, where the oil's law applies, its viscosity, density
+// and their temperature, each rounded as shown), over the typed inputs. OperatingTemperatureTexts are these same numbers.
+BearingInputs ShownState(const BearingInputs& typed, const OperatingTemperature& found);
+
 // What the window's edits show of the state found: the outlet temperature and
 // the oil's viscosity, density and their temperature, by component name.
 std::map<std::string, std::string> OperatingTemperatureTexts(const OperatingTemperature& found,

@@ -225,6 +225,11 @@ std::pair<std::string, std::string> NameAndUnit(const std::string& label) {
 
 } // namespace
 
+namespace {
+constexpr const char* LineReason =
+    "makes no viscosity line with the first point: the oil must thin as it warms, between two temperatures";
+} // namespace
+
 std::string RejectedInputReason(StopKind stop, const std::string& component, const std::optional<std::string>& typed,
                                 const Installation& installation) {
     const std::string unit = NameAndUnit(InputLabel(component, installation)).second;
@@ -244,6 +249,14 @@ std::string RejectedInputReason(StopKind stop, const std::string& component, con
     for (char& c : number)
         if (c == ',') c = '.';
     if (!ParseStrictNumber(number)) return "\"" + text + "\" " + installation.Text("is not a number");
+    // The oil's second point: a value within its range must still make a
+    // falling viscosity line with the first point.
+    if (component == controls::SecondViscosityEdit || component == controls::SecondTempEdit) {
+        const double value = *ParseStrictNumber(number);
+        const auto bound = [](const std::string& t, double otherwise) { return ParseStrictNumber(t).value_or(otherwise); };
+        if (value >= bound(minText, -1.7e308) && value <= bound(maxText, 1.7e308))
+            return text + withUnit + " " + installation.Text(LineReason);
+    }
     const char separator = installation.DecimalSeparator();
     const auto shown = [&](const std::string& bound) { return WithDecimalSeparator(bound, separator); };
     std::string permitted;

@@ -25,6 +25,16 @@ std::optional<WaltherLaw> WaltherLaw::Fit(double t1_C, double nu1_m2_s, double t
     return WaltherLaw(A, B);
 }
 
+SecondPointFault CheckSecondPoint(double t1_C, double nu1_m2_s, double t2_C, double nu2_m2_s) {
+    const bool hasNu = !std::isnan(nu2_m2_s), hasT = !std::isnan(t2_C);
+    if (!hasNu && !hasT) return SecondPointFault::None;
+    if (!hasNu) return SecondPointFault::ViscosityMissing;
+    if (!hasT) return SecondPointFault::TemperatureMissing;
+    if (t2_C == t1_C) return SecondPointFault::SameTemperature;
+    if (!WaltherLaw::Fit(t1_C, nu1_m2_s, t2_C, nu2_m2_s)) return SecondPointFault::NoFallingLine;
+    return SecondPointFault::None;
+}
+
 double WaltherLaw::Viscosity(double t_C) const {
     const double lgT = std::log10(t_C + Kelvin);
     return (std::pow(10.0, std::pow(10.0, A_ - B_ * lgT)) - Shift) / MmPerM2;

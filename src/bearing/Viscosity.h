@@ -23,4 +23,10 @@ private:
     double A_, B_;
 };
 
+// What is wrong with a second point of the line as given (NaN: not given):
+// one of the two alone, the first point's temperature again, or a viscosity
+// that does not fall as the oil warms. None also when neither is given.
+enum class SecondPointFault { None, ViscosityMissing, TemperatureMissing, SameTemperature, NoFallingLine };
+SecondPointFault CheckSecondPoint(double t1_C, double nu1_m2_s, double t2_C, double nu2_m2_s);
+
 } // namespace tarvisco

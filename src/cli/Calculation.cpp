@@ -19,6 +19,18 @@ public:
     void SetReportFileName(const std::string&) override {}
 };
 
+// The text of the refused input: as typed, or as the state found shows it.
+std::optional<std::string> RejectedText(const Calculation& calculation, IniInputSource& source,
+                                        const Installation& installation) {
+    if (!calculation.rejection) return std::nullopt;
+    const Rejection& rejection = *calculation.rejection;
+    if (rejection.fromState && calculation.operating) {
+        const auto texts = OperatingTemperatureTexts(*calculation.operating, installation);
+        if (const auto it = texts.find(rejection.component); it != texts.end()) return it->second;
+    }
+    return source.Text(rejection.component);
+}
+
 } // namespace
 
 CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, ReportWriter& report,
@@ -36,39 +48,25 @@ CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, Repor
     }
     if (prepare) prepare(source);
 
-    // The operating temperature first, as the window's button does: the state
-    // found goes into the inputs, and the calculation runs there.
-    bool fromLaw = false;
-    if (operatingTemperature) {
-        const ReadOutcome read = ReadInputs(source, installation);
-        source.ResetInputMarks();
-        if (read.stop == StopKind::None) {
-            run.operating = SolveOperatingTemperature(read.inputs, charts);
-            if (run.operating->Converged()) {
-                for (const auto& [component, text] : OperatingTemperatureTexts(*run.operating, installation))
-                    source.SetText(component, text);
-                fromLaw = run.operating->walther;
-            }
-        }
-    }
-
     CollectingSink sink;
-    run.result = Compute(source, sink, charts, report, installation, fromLaw);
-    // No balance: the temperature criterion is not met, whatever the guess gave.
-    if (run.operating) ShowNoOperatingTemperature(*run.operating, run.result, sink, installation);
+    run.result = Compute(source, sink, charts, report, installation, {.operatingTemperature = operatingTemperature});
+    const Calculation& calculation = run.result.calculation;
+    if (calculation.operating) run.operating = calculation.operating;
     switch (run.result.stop) {
     case StopKind::None: break;
     case StopKind::InputRejected:
-    case StopKind::RangeMalformed:
+    case StopKind::RangeMalformed: {
         run.errorInput = run.result.errorInput;
         run.message = run.result.stop == StopKind::InputRejected
                           ? run.result.errorMessage
                           : RejectedInputMessage(StopKind::InputRejected, run.result.errorInput, installation) + ": " +
                                 run.result.errorMessage;
         // What was typed and what is permitted, for mending the file.
-        *run.message += ": " + RejectedInputReason(run.result.stop, run.result.errorInput,
-                                                   source.Text(run.result.errorInput), installation);
+        const auto typed = calculation.rejection ? RejectedText(calculation, source, installation)
+                                                 : source.Text(run.result.errorInput);
+        *run.message += ": " + RejectedInputReason(run.result.stop, run.result.errorInput, typed, installation);
         break;
+    }
     case StopKind::Stopped:
     case StopKind::ChartMalformed: run.message = run.result.errorMessage; break;
     }

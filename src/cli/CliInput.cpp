@@ -13,21 +13,7 @@ namespace tarvisco::cli {
 
 namespace {
 
-std::string Trim(std::string_view text) { return tarvisco::Trim(text, LineBlanks); }
-
-std::optional<double> Typed(std::string text) {
-    std::replace(text.begin(), text.end(), ',', '.');
-    return ParseStrictNumber(text);
-}
-
 bool Blank(const std::string& text) { return tarvisco::Trim(text, ControlsAndBlank).empty(); }
-
-// The two speeds agree when they are the same speed to the 15 digits the window converts with.
-bool SameSpeed(const std::string& omegaText, const std::string& nText) {
-    const auto omega = Typed(omegaText), n = Typed(nText);
-    if (!omega || !n) return false;
-    return std::abs(*omega - RevPerMinToRadPerSec(*n)) <= 1e-9 * std::max(std::abs(*omega), 1e-300);
-}
 
 bool IsOilDatum(const std::string& component) {
     using namespace controls;
@@ -37,71 +23,7 @@ bool IsOilDatum(const std::string& component) {
 
 } // namespace
 
-const std::vector<std::string>& InputKeys() {
-    static const std::vector<std::string> keys = [] {
-        std::vector<std::string> list;
-        for (const InputKey& key : InputKeyTable()) list.emplace_back(key.component);
-        return list;
-    }();
-    return keys;
-}
-
-void GivenInputs::Add(const std::string& name, std::string text, std::string origin, bool swept) {
-    const InputKey* key = FindInputKey(name);
-    if (!key) throw Error(origin + ": unknown input \"" + Shortened(name) + "\"");
-    if (const auto it = values_.find(key->component); it != values_.end())
-        throw Error(origin + ": " + DescribeInput(*key) + " is given twice, also at " + it->second.origin);
-    const std::string other = key->component == std::string(controls::RevolutionsEdit) ? controls::RevPerMinEdit
-                              : key->component == std::string(controls::RevPerMinEdit) ? controls::RevolutionsEdit
-                                                                                       : "";
-    if (const auto it = values_.find(other); !other.empty() && it != values_.end()) {
-        const GivenInput& first = it->second;
-        const bool nHere = other == controls::RevolutionsEdit;
-        const std::string& omega = nHere ? first.text : text;
-        const std::string& n = nHere ? text : first.text;
-        if (swept || first.swept || (!Blank(omega) && !Blank(n) && !SameSpeed(omega, n)))
-            throw Error(origin + ": the speed is given both as omega and as n, with different values (also at " +
-                        first.origin + ")");
-    }
-    values_[key->component] = GivenInput{std::move(text), std::move(origin), swept};
-}
-
-std::map<std::string, std::string> GivenInputs::Texts() const {
-    std::map<std::string, std::string> texts;
-    for (const auto& [component, given] : values_) texts[component] = given.text;
-    return texts;
-}
-
-GivenInputs ReadInputFile(const std::filesystem::path& file) {
-    const FileRead read = ReadRegularFile(file, MaxTextFileBytes);
-    if (read.outcome == FileRead::Outcome::Missing) throw Error(file.string() + ": cannot be opened");
-    if (!read.ok()) throw Error(file.string() + ": " + read.reason);
-    std::istringstream in(read.bytes);
-    GivenInputs values;
-    std::string line;
-    bool inInput = false, sawInput = false;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3); // UTF-8 byte order mark
-        const std::string text = Trim(line);
-        if (text.empty() || text[0] == ';' || text[0] == '#') continue;
-        if (text.front() == '[' && text.back() == ']') {
-            inInput = Trim(text.substr(1, text.size() - 2)) == "input";
-            sawInput = sawInput || inInput;
-            continue;
-        }
-        if (!inInput) continue;
-        const auto equals = text.find('=');
-        const std::string key = Trim(text.substr(0, equals));
-        const std::string where = file.string() + ":" + std::to_string(number);
-        if (equals == std::string::npos) throw Error(where + ": unknown input \"" + Shortened(key) + "\"");
-        values.Add(key, Trim(text.substr(equals + 1)), where);
-    }
-    if (in.bad()) throw Error(file.string() + ": cannot be read");
-    if (!sawInput) throw Error(file.string() + ": no [input] section");
-    return values;
-}
+const std::vector<std::string>& InputKeys() { return InputComponents(); }
 
 void CheckListEntries(const GivenInputs& given, const Installation& installation) {
     using namespace controls;

@@ -8,42 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "InputFile.h"
 #include "InputKeys.h"
 #include "Inputs.h"
 
 namespace tarvisco::cli {
 
+using tarvisco::GivenInput;
+using tarvisco::GivenInputs;
+using tarvisco::ReadInputFile;
+
 // The window's input names an input file may use, in the window's keyboard order.
 const std::vector<std::string>& InputKeys();
-
-// One input as given, and where: "in.ini:12" or "--set d=60".
-struct GivenInput {
-    std::string text;
-    std::string origin;
-    bool swept = false; // a --sweep axis: its text is only its first value
-};
-
-// The inputs of one layer (the file, or the command line), by window name.
-class GivenInputs {
-public:
-    // Raises Error naming both places when the input was given already, or when
-    // the speed is given both as omega and as n with different values (a swept
-    // speed never agrees with the other form); and for a name that is no input.
-    void Add(const std::string& name, std::string text, std::string origin, bool swept = false);
-
-    const std::map<std::string, GivenInput>& Values() const { return values_; }
-    std::map<std::string, std::string> Texts() const;
-    bool Has(const std::string& component) const { return values_.count(component) > 0; }
-
-private:
-    std::map<std::string, GivenInput> values_;
-};
-
-// The [input] section of an INI file: key = value lines, blanks around both
-// trimmed, ";" and "#" lines are comments. Raises Error with a short reason when
-// the file cannot be read, has no [input] section, names an unknown key or
-// gives an input twice.
-GivenInputs ReadInputFile(const std::filesystem::path& file);
 
 // Raises Error when a list input names an entry its list does not have, e.g.
 // "unknown oil "ISO VG 47"; known: Other, ISO VG 10, ...". Lists the data

@@ -9,9 +9,7 @@ void AddPlotsOption(CLI::App& app, std::string& folder) {
     app.add_option("--plots", folder, "Pictures of the analysis (not in this build: it has no Qt)");
 }
 
-std::optional<std::string> WritePlots(const std::filesystem::path&, const std::filesystem::path&,
-                                      const std::map<std::string, std::string>&, const Installation&,
-                                      const OperatingTemperature*) {
+std::optional<std::string> WritePlots(const std::filesystem::path&, const BearingInputs&, const Installation&) {
     return "--plots: this tarvisco-calc was built without the pictures (no Qt)";
 }
 

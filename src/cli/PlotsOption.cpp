@@ -5,25 +5,15 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
-#include "CliInput.h"
+#include "Model.h"
 #include "Export.h"
-#include "OperatingTemperature.h"
+#include "InstallationContext.h"
 
 namespace tarvisco::cli {
 namespace {
 
-std::optional<std::string> Write(const std::filesystem::path& folder, const std::filesystem::path& input,
-                                 const std::map<std::string, std::string>& overrides,
-                                 const Installation& installation, const OperatingTemperature* operating) {
-    IniInputSource source(ReadInputFile(input).Texts(), installation);
-    source.Override(overrides);
-    source.ConvertRevPerMin();
-    if (operating && operating->Converged())
-        for (const auto& [component, text] : OperatingTemperatureTexts(*operating, installation))
-            source.SetText(component, text);
-    const ReadOutcome read = ReadInputs(source, installation);
-    if (read.stop != StopKind::None) return "--plots: the inputs were not read";
-
+std::optional<std::string> Write(const std::filesystem::path& folder, const BearingInputs& state,
+                                 const Installation& installation) {
     // Text on pictures needs a GUI application; headless it runs offscreen.
     std::unique_ptr<QGuiApplication> app;
     static int argc = 1;
@@ -34,7 +24,7 @@ std::optional<std::string> Write(const std::filesystem::path& folder, const std:
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
     const figures::TextOf text = [&](const std::string& key) { return QString::fromStdString(installation.Text(key)); };
-    const figures::Written written = figures::WriteFigures(QString::fromStdString(folder.string()), read.inputs, text,
+    const figures::Written written = figures::WriteFigures(QString::fromStdString(folder.string()), state, text,
                                                            installation.DecimalSeparator());
     if (written.error) return "--plots: " + written.error->toStdString();
     return std::nullopt;
@@ -48,12 +38,11 @@ void AddPlotsOption(CLI::App& app, std::string& folder) {
                    "load studies) as PNG and SVG into this existing folder");
 }
 
-std::optional<std::string> WritePlots(const std::filesystem::path& folder, const std::filesystem::path& input,
-                                      const std::map<std::string, std::string>& overrides,
-                                      const Installation& installation, const OperatingTemperature* operating) {
+std::optional<std::string> WritePlots(const std::filesystem::path& folder, const BearingInputs& state,
+                                      const Installation& installation) {
     if (!std::filesystem::is_directory(folder)) return "--plots: " + folder.string() + ": no such folder";
     try {
-        return Write(folder, input, overrides, installation, operating);
+        return Write(folder, state, installation);
     } catch (const std::exception& error) {
         return std::string("--plots: ") + error.what();
     }

@@ -2,7 +2,6 @@
 // tarvisco-calc --plots DIR: the pictures of the analysis window for the one
 // calculation, as PNG and SVG.
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -12,18 +11,15 @@ class App;
 
 namespace tarvisco {
 struct Installation;
-struct OperatingTemperature;
+struct BearingInputs;
 } // namespace tarvisco
 
 namespace tarvisco::cli {
 
 void AddPlotsOption(CLI::App& app, std::string& folder);
 
-// Reads the inputs as the calculation did (the file with the command line's
-// overrides, and the operating temperature found, when there is one) and writes
-// the pictures into folder; the error when not.
-std::optional<std::string> WritePlots(const std::filesystem::path& folder, const std::filesystem::path& input,
-                                      const std::map<std::string, std::string>& overrides,
-                                      const Installation& installation, const OperatingTemperature* operating);
+// Writes the pictures of the state the calculation ran at into folder; the error when not.
+std::optional<std::string> WritePlots(const std::filesystem::path& folder, const BearingInputs& state,
+                                      const Installation& installation);
 
 } // namespace tarvisco::cli

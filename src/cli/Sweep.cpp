@@ -1,5 +1,6 @@
 #include "Sweep.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -9,10 +10,12 @@
 #include <ostream>
 #include <thread>
 
+#include "Calculate.h"
 #include "Calculation.h"
 #include "Error.h"
 #include "Numbers.h"
 #include "Present.h"
+#include "Viscosity.h"
 
 namespace tarvisco::cli {
 
@@ -57,19 +60,8 @@ struct Axis {
 };
 
 double BearingInputs::*MemberOf(const std::string& component) {
-    using namespace controls;
-    const std::pair<const char*, double BearingInputs::*> members[] = {
-        {ShaftDiameterEdit, &BearingInputs::d_mm},    {BearingLengthEdit, &BearingInputs::l_mm},
-        {ExtLoadEdit, &BearingInputs::F_N},           {RevolutionsEdit, &BearingInputs::omega_rad_s},
-        {RevPerMinEdit, &BearingInputs::omega_rad_s}, {InputPressureEdit, &BearingInputs::p0_Pa},
-        {InputTemperatureEdit, &BearingInputs::t0_C}, {ExpectedOutputTemperatureEdit, &BearingInputs::t_C},
-        {ViscosityEdit, &BearingInputs::nu_m2_s},     {DensityEdit, &BearingInputs::rhoOil_kg_m3},
-        {OilTempEdit, &BearingInputs::tOil_C},        {SecondViscosityEdit, &BearingInputs::nu2_m2_s},
-        {SecondTempEdit, &BearingInputs::t2_C},
-    };
-    for (const auto& [name, member] : members)
-        if (component == name) return member;
-    return nullptr;
+    const InputKey* key = FindInputKey(component);
+    return key ? key->member : nullptr;
 }
 
 std::optional<double> ParseSpecNumber(const std::string& text) { return ParseStrictNumber(text); }
@@ -103,6 +95,8 @@ SweepAxis ParseSweepAxis(const std::string& text) {
     const auto [end, error] = std::from_chars(parts[2].data(), parts[2].data() + parts[2].size(), steps);
     if (error != std::errc() || end != parts[2].data() + parts[2].size() || steps < 1)
         throw Error(origin + ": STEPS must be a whole number of points, at least 1");
+    if (steps > MaxAxisPoints)
+        throw Error(origin + ": at most " + std::to_string(MaxAxisPoints) + " points on one axis");
     if (steps == 1 && *from != *to) throw Error(origin + ": one step needs FROM equal to TO");
     if (log && !(*from > 0 && *to > 0)) throw Error(origin + ": a log sweep needs FROM and TO above zero");
     axis.values.resize(steps);
@@ -163,10 +157,10 @@ class Sweep::Worker {
 public:
     explicit Worker(const BearingInputs& base) : work(base) {}
     std::unique_ptr<ChartReader> charts = NewSlotChartReader();
-    BearingInputs work;  // the base with the swept fields of the latest point
-    BearingInputs state; // at the operating temperature found
-    BearingSolution solution;
-    std::optional<OperatingTemperature> operating;
+    BearingInputs work; // the base with the swept fields of the latest point
+    CalculationRequest request;
+    Calculation calculation;
+    std::optional<OperatingTemperature> operating; // of a point read the whole way
     std::vector<double> swept, quantities = std::vector<double>(QuantityNames().size());
 };
 
@@ -178,8 +172,17 @@ struct Sweep::Impl {
     bool baseValid = false;
     bool secondPointSwept = false;
     BearingInputs base;
+    StateRanges ranges;
 
     Impl(SweepRequest r, const Installation& i) : request(std::move(r)), installation(i) {
+        // The grid's size is judged before any point is made.
+        std::size_t points = 1;
+        for (const SweepAxis& given : request.axes) {
+            points *= std::max<std::size_t>(1, given.values.size());
+            if (given.values.size() > MaxAxisPoints || points > MaxSweepPoints)
+                throw Error(given.text + ": the grid would have more than " + std::to_string(MaxSweepPoints) +
+                            " points; sweep fewer at a time");
+        }
         for (SweepAxis& given : request.axes) {
             Axis axis;
             axis.member = MemberOf(given.key->component);
@@ -192,11 +195,10 @@ struct Sweep::Impl {
         }
         for (auto axis = axes.rbegin(); axis != axes.rend(); ++axis) {
             axis->stride = count;
-            if (axis->values.size() > std::numeric_limits<std::size_t>::max() / count)
-                throw Error(axis->given.text + ": too many points");
             count *= axis->values.size();
         }
         ReadBase();
+        if (request.operatingTemperature) ranges = ReadStateRanges(installation);
         for (Axis& axis : axes)
             for (AxisValue& value : axis.values) value.valid = value.inRange && (!axis.diameter || Zones(value));
     }
@@ -299,37 +301,28 @@ struct Sweep::Impl {
                 in.es_um = value.shaft.upper;
             }
         }
-        // Both points of the viscosity line or none, as the reading keeps them.
-        if (secondPointSwept && (std::isnan(in.nu2_m2_s) || std::isnan(in.t2_C))) in.nu2_m2_s = in.t2_C = NaN;
+        // A second point that fixes no line is refused by the reading: the whole path says so.
+        if (CheckSecondPoint(in.tOil_C, in.nu_m2_s, in.t2_C, in.nu2_m2_s) != SecondPointFault::None) return false;
 
-        const BearingInputs* solved = &in;
-        bool balance = true;
-        if (request.operatingTemperature) {
-            worker.operating = SolveOperatingTemperature(in, *worker.charts);
-            const OperatingTemperature& found = *worker.operating;
-            balance = found.Converged();
-            if (balance) {
-                worker.state = in;
-                for (const auto& [component, text] : OperatingTemperatureTexts(found, installation)) {
-                    const auto value = Checked(component, text, installation);
-                    if (!value) return false;
-                    worker.state.*MemberOf(component) = *value;
-                }
-                worker.state.viscosityFromLaw = found.walther;
-                solved = &worker.state;
-            }
-            point.operating = &found;
-        }
-        worker.solution = Solve(*solved, *worker.charts);
-        const BearingSolution& s = worker.solution;
-        point.clearance = s.stage >= Stage::Clearance && s.clearanceMet;
-        point.lubrication = s.stage >= Stage::FilmThickness && s.lubricationMet;
-        point.temperature = s.stage >= Stage::Warming && s.temperature.met && balance;
-        point.ok = s.stop == StopKind::None && s.AllMet() && balance;
+        CalculationRequest& asked = worker.request;
+        asked.read.inputs = in;
+        asked.operatingTemperature = request.operatingTemperature;
+        asked.ranges = ranges;
+        worker.calculation = Calculate(asked, *worker.charts);
+        const Calculation& c = worker.calculation;
+        // Refused (l/d beyond the charts, a state found outside its range): the
+        // whole reading path says so with the single run's words.
+        if (c.rejection) return false;
+        const BearingSolution& s = c.solution;
+        point.clearance = c.clearanceMet;
+        point.lubrication = c.lubricationMet;
+        point.temperature = c.temperatureMet;
+        point.ok = c.ok;
         point.stop = s.stop;
         point.message = s.stop == StopKind::None ? std::string() : StopMessage(s.stopped, installation);
-        QuantityValues(*solved, s, Stage::Warming, worker.quantities);
-        point.inputs = solved;
+        QuantityValues(c.state, s, Stage::Warming, worker.quantities);
+        point.operating = c.operating ? &*c.operating : nullptr;
+        point.inputs = &c.state;
         point.solution = &s;
         return true;
     }

@@ -22,6 +22,10 @@ struct SweepAxis {
     std::vector<double> values;
 };
 
+// What one run computes at the most: an axis, and the whole grid.
+inline constexpr std::size_t MaxAxisPoints = 1'000'000;
+inline constexpr std::size_t MaxSweepPoints = 100'000'000;
+
 // KEY=FROM:TO:STEPS[:log]: STEPS values from FROM to TO, both included, evenly
 // spaced or (log) in equal ratios. Raises Error saying what is wrong.
 SweepAxis ParseSweepAxis(const std::string& text);

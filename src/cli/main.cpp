@@ -107,7 +107,11 @@ GivenOnCommandLine ReadCommandLineInputs(const Study& study) {
     for (const std::string& set : study.sets) {
         const auto equals = set.find('=');
         if (equals == std::string::npos) throw Error("--set " + set + ": write KEY=VALUE");
-        given.overrides.Add(set.substr(0, equals), set.substr(equals + 1), "--set " + set);
+        const std::string key = set.substr(0, equals), value = set.substr(equals + 1);
+        // An empty list entry would leave the preselection standing in silently.
+        if (const cli::InputKey* input = cli::FindInputKey(key); input && !input->number && value.empty())
+            throw Error("--set " + set + ": name an entry of the list " + cli::DescribeInput(*input));
+        given.overrides.Add(key, value, "--set " + set);
     }
     given.sets = given.overrides.Texts();
     for (const std::string& text : study.sweeps) {
@@ -430,7 +434,7 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
     cli::GivenInputs values;
     std::optional<std::string> inputError;
     try {
-        values = cli::ReadInputFile(input);
+        values = cli::ReadInputFile(input, true);
     } catch (const std::exception& error) {
         inputError = error.what();
     }
@@ -646,6 +650,12 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : Stopped;
     }
 
+    // The pictures are of one calculation: with a sweep they would silently not be drawn.
+    if (!plots.empty() && !study.sweeps.empty()) {
+        std::cerr << "--plots draws one calculation; it cannot go with --sweep\n";
+        return Stopped;
+    }
+
     RegionalFormats formats = TakeRegionalFormats();
     // Paths given on the command line are meant from where the calculator was started.
     std::error_code ec;
@@ -686,8 +696,8 @@ int main(int argc, char** argv) {
     }
     if (!plots.empty() && !outcome.message && outcome.result.completed)
         try {
-            if (auto error = cli::WritePlots(fs::absolute(plots, ec), inputPath, ReadCommandLineInputs(study).sets,
-                                             session.opened->context, outcome.operating ? &*outcome.operating : nullptr))
+            if (auto error = cli::WritePlots(fs::absolute(plots, ec), outcome.result.calculation.state,
+                                             session.opened->context))
                 outcome.message = *error;
         } catch (const std::exception& error) {
             outcome.message = error.what();
@@ -702,7 +712,8 @@ int main(int argc, char** argv) {
     if (outcome.analysisError) std::cerr << *outcome.analysisError << "\n";
     if (outcome.message) std::cerr << *outcome.message << "\n";
 
-    if (outcome.message || !outcome.result.completed) return Stopped;
+    // The analysis was asked for and could not run: the run did not do its job.
+    if (outcome.message || outcome.analysisError || !outcome.result.completed) return Stopped;
     if (analyseVerdict) {
         if (!outcome.analysis) return Stopped;
         return outcome.analysis->AllMet() ? AllMet : NotMet;

@@ -161,7 +161,7 @@ private:
     std::thread thread_; // last: starts when everything above is ready
 };
 
-TAnalysisForm::TAnalysisForm(QWidget* parent, InputSource* source) : QWidget(parent, Qt::Window), source_(source) {
+TAnalysisForm::TAnalysisForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("AnalysisForm");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -451,19 +451,13 @@ void TAnalysisForm::TranslateCaptions() {
 }
 
 void TAnalysisForm::FollowCalculation(const ComputeResult& result) {
+    // The state the method ran at, as the calculation kept it: nothing is read
+    // again from the main window. A calculation stopped at its inputs has none.
     std::optional<BearingInputs> inputs;
-    // Read again only what the calculation read without complaint (it has quantities then), so no
-    // edit is marked and no error shown twice.
-    const bool readFine =
-        result.stop != StopKind::InputRejected && result.stop != StopKind::RangeMalformed && !result.quantities.empty();
-    if (source_ && readFine) {
-        try {
-            const ReadOutcome read = ReadInputs(*source_, CurrentInstallation());
-            if (read.stop == StopKind::None) inputs = read.inputs;
-        } catch (const std::exception&) {
-            // the calculation has said what was wrong; the analysis only stays empty
-        }
-    }
+    const Calculation& calculation = result.calculation;
+    if (!calculation.rejection && result.stop != StopKind::InputRejected && result.stop != StopKind::RangeMalformed &&
+        !result.quantities.empty())
+        inputs = calculation.state;
     Follow(result, inputs);
 }
 
@@ -519,9 +513,8 @@ void TAnalysisForm::Request() {
     if (!operatingData_) operatingData_ = std::make_shared<const OperatingDataOutcome>(LoadOperatingData(installation));
     if (operatingData_->data) {
         const OperatingData& data = *operatingData_->data;
-        const std::optional<std::string> chosen = source_ ? source_->Text("BearingMaterialCombo") : std::nullopt;
-        std::optional<BearingMaterial> material =
-            chosen && !chosen->empty() ? FindMaterial(data, *chosen) : std::nullopt;
+        const std::string& chosen = job.inputs.material;
+        std::optional<BearingMaterial> material = chosen.empty() ? std::nullopt : FindMaterial(data, chosen);
         if (!material) material = data.DefaultMaterial();
         job.operatingData = data;
         job.material = material;

@@ -22,11 +22,10 @@ class AnalysisWorker;
 class TAnalysisForm : public QWidget {
     Q_OBJECT
 public:
-    // source: where a calculation's inputs are read again after it (the main window).
-    explicit TAnalysisForm(QWidget* parent = nullptr, InputSource* source = nullptr);
+    explicit TAnalysisForm(QWidget* parent = nullptr);
     ~TAnalysisForm() override;
 
-    // Follows a calculation of the source: its inputs, when it got past reading them.
+    // Follows a calculation: the state its method ran at, when it got past its inputs.
     void FollowCalculation(const ComputeResult& result);
 
     // After a calculation: the inputs as it read them (none: it stopped before).
@@ -78,7 +77,6 @@ private:
     void Show(std::shared_ptr<const AnalysisResult> result);
     void ShowNothing(const QString& why);
 
-    InputSource* source_;
     std::shared_ptr<const OperatingDataOutcome> operatingData_; // read once
     std::unique_ptr<AnalysisWorker> worker_;
     std::optional<BearingInputs> pending_; // waits while the window is hidden

@@ -1,84 +1,37 @@
 #include "DesignFile.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <filesystem>
 
-#include "Inputs.h"
+#include "InputFile.h"
+#include "InputTable.h"
+#include "SafeFile.h"
 
 namespace tarvisco {
 
-const std::vector<std::string>& DesignKeys() {
-    using namespace controls;
-    static const std::vector<std::string> keys = {
-        ShaftDiameterEdit,
-        BearingLengthEdit,
-        ShaftRoughnessCombo,
-        BearingRoughnessCombo,
-        HoleImpositionPrecisionCombo,
-        ShaftImpositionPrecisionCombo,
-        ExtLoadEdit,
-        RevolutionsEdit,
-        RevPerMinEdit,
-        LubricationMeanCombo,
-        OilTypeCombo,
-        InputPressureEdit,
-        InputTemperatureEdit,
-        ExpectedOutputTemperatureEdit,
-        ViscosityEdit,
-        DensityEdit,
-        OilTempEdit,
-        SecondViscosityEdit,
-        SecondTempEdit,
-    };
-    return keys;
-}
+const std::vector<std::string>& DesignKeys() { return InputComponents(); }
 
 std::optional<DesignValues> ReadDesignFile(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    InputFileContents contents;
+    try {
+        contents = ReadInputFileContents(std::filesystem::path(path.toStdString()));
+    } catch (const std::exception& failure) {
+        error = QString::fromStdString(failure.what());
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return std::nullopt;
-    }
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     DesignValues design;
-    bool inInput = false, sawInput = false;
-    const QStringList lines = text.split('\n');
-    for (int number = 1; number <= lines.size(); ++number) {
-        const QString line = lines[number - 1].trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
-        if (line.startsWith('[') && line.endsWith(']')) {
-            inInput = line.mid(1, line.size() - 2).trimmed() == QLatin1String("input");
-            sawInput = sawInput || inInput;
-            continue;
-        }
-        if (!inInput) continue;
-        const qsizetype equals = line.indexOf('=');
-        const std::string key = (equals < 0 ? line : line.left(equals)).trimmed().toStdString();
-        const auto& keys = DesignKeys();
-        if (equals < 0 || std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            design.unknownKeys << QStringLiteral("%1: %2").arg(number).arg(QString::fromStdString(key));
-            continue;
-        }
-        const std::string value = line.mid(equals + 1).trimmed().toStdString();
-        // A key given twice: the later line wins, as in the calculator.
-        const auto same = std::find_if(design.values.begin(), design.values.end(),
-                                       [&](const auto& entry) { return entry.first == key; });
-        if (same != design.values.end())
-            same->second = value;
-        else
-            design.values.emplace_back(key, value);
-    }
-    if (!sawInput) {
-        error = QStringLiteral("no [input] section");
-        return std::nullopt;
-    }
+    const auto& given = contents.inputs.Values();
+    for (const std::string& key : DesignKeys())
+        if (const auto it = given.find(key); it != given.end()) design.values.emplace_back(key, it->second.text);
+    // Named, never silently dropped; but a file of thousands of them is no design.
+    constexpr std::size_t Shown = 10;
+    for (std::size_t i = 0; i < std::min(Shown, contents.unknown.size()); ++i)
+        design.unknownKeys << QStringLiteral("%1: %2")
+                                  .arg(contents.unknown[i].line)
+                                  .arg(QString::fromStdString(Shortened(contents.unknown[i].key)));
+    if (contents.unknown.size() > Shown)
+        design.unknownKeys << QStringLiteral("… (%1)").arg(contents.unknown.size() - Shown);
     return design;
 }
 

@@ -15,12 +15,12 @@ const std::vector<std::string>& DesignKeys();
 
 struct DesignValues {
     std::vector<std::pair<std::string, std::string>> values; // known keys, in the file's order
-    QStringList unknownKeys;                                 // "line N: key", never silently dropped
+    QStringList unknownKeys;                                 // "line: key", never silently dropped
 };
 
-// Reads the [input] section (UTF-8, a byte order mark allowed; ";" and "#"
-// lines are comments). nullopt with the reason in error when the file cannot
-// be read or has no [input] section.
+// Reads the [input] section with the calculator's own reader (a regular file,
+// bounded, UTF-8). nullopt with the reason in error when the file cannot be
+// read, has no [input] section or gives an input twice; unknown keys are listed.
 std::optional<DesignValues> ReadDesignFile(const QString& path, QString& error);
 
 // Writes the values as one [input] section, replacing the file only once it is

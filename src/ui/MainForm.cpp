@@ -22,6 +22,7 @@
 #include "Connect.h"
 #include "DesignFile.h"
 #include "Forms.h"
+#include "InputTable.h"
 #include "Pdf.h"
 #include "Services.h"
 #include "SettingsForm.h"
@@ -36,55 +37,6 @@ const QColor StaleColor(150, 150, 150);
 const QColor StatusErrorColor(180, 0, 0);
 constexpr int RecentFileCount = 6;
 constexpr const char* LastInputsFileName = "Tarvisco-last.ini";
-
-// A report writer that keeps the calculation going when the report fails:
-// the results are shown whatever happens to the report, and the failure is
-// told beside them.
-class ReportBesideResults final : public ReportWriter {
-public:
-    explicit ReportBesideResults(ReportWriter& report) : report_(report) {}
-
-    std::string Begin() override {
-        return Guard([&] {
-            std::string name = report_.Begin();
-            begun_ = true;
-            return name;
-        });
-    }
-    std::string Path() override { return begun_ && error_.empty() ? report_.Path() : std::string(); }
-    void End() override {
-        // A report that was begun is ended even after a failed section, so its file is closed.
-        if (begun_)
-            Guard([&] {
-                report_.End();
-                return std::string();
-            });
-    }
-    void Write(ReportSection section, const BearingInputs& inputs, const BearingSolution& solution) override {
-        if (begun_ && error_.empty())
-            Guard([&] {
-                report_.Write(section, inputs, solution);
-                return std::string();
-            });
-    }
-    // Why the report could not be written ("" when it was).
-    const std::string& Failure() const { return error_; }
-
-private:
-    template <typename F>
-    std::string Guard(F&& step) {
-        try {
-            return step();
-        } catch (const std::exception& error) {
-            if (error_.empty()) error_ = error.what();
-        }
-        return {};
-    }
-
-    ReportWriter& report_;
-    bool begun_ = false;
-    std::string error_;
-};
 
 QStringList Resources(const char* folder, std::initializer_list<const char*> names) {
     QStringList list;
@@ -246,7 +198,7 @@ void TMainForm::CreateToolBar() {
     OpenButton->setPopupMode(QToolButton::MenuButtonPopup);
     OpenButton->setFixedSize(48, 36);
     AnalysisButton = toolButton(AnalysisAction, "AnalysisButton");
-    AnalysisForm = new TAnalysisForm(this, this);
+    AnalysisForm = new TAnalysisForm(this);
 }
 
 void TMainForm::CreateClientArea() {
@@ -499,30 +451,10 @@ QGroupBox* TMainForm::CreateResultBox() {
 
 // Keyboard order: the bearing inputs, then the lubrication inputs.
 void TMainForm::SetKeyboardOrder() {
-    QWidget* order[] = {ShaftDiameterEdit,
-                        BearingLengthEdit,
-                        ShaftRoughnessCombo,
-                        BearingRoughnessCombo,
-                        HoleImpositionPrecisionCombo,
-                        ShaftImpositionPrecisionCombo,
-                        BearingMaterialCombo,
-                        ExtLoadEdit,
-                        RevolutionsEdit,
-                        RevPerMinEdit,
-                        LubricationMeanCombo,
-                        OilTypeCombo,
-                        InputPressureEdit,
-                        InputTemperatureEdit,
-                        ExpectedOutputTemperatureEdit,
-                        ViscosityEdit,
-                        DensityEdit,
-                        OilTempEdit,
-                        SecondViscosityEdit,
-                        SecondTempEdit,
-                        OperatingTemperatureButton,
-                        ComputeButton,
-                        ReportButton};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    std::vector<QWidget*> order;
+    for (const InputKey& key : InputKeyTable()) order.push_back(InputControl(key.component));
+    order.insert(order.end(), {OperatingTemperatureButton, ComputeButton, ReportButton});
+    for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 // Pictures shown while an input has the focus.
@@ -786,18 +718,19 @@ void TMainForm::ConvertSpeed(QLineEdit* from, QLineEdit* to) {
 
 void TMainForm::ComputeButtonClick() {
     if (!CommitSpeedEdit()) return;
-    ShowComputeResult(RunCompute(false));
+    ShowComputeResult(RunCompute({}));
 }
 
-ComputeResult TMainForm::RunCompute(bool viscosityFromLaw) {
+ComputeResult TMainForm::RunCompute(ComputeOptions options) {
     // The results about to be shown replace the old ones, and so does their report.
     ForgetResults();
     const Installation installation = CurrentInstallation();
-    PostScriptReportWriter postScript(installation);
-    ReportBesideResults report(postScript);
-    ComputeResult result = Compute(*this, *this, GlobalCharts(), report, installation, viscosityFromLaw);
-    if (!report.Failure().empty()) {
-        reportError_ = UiText(errors::ReportFailed) + ": " + Qs(report.Failure());
+    PostScriptReportWriter report(installation);
+    // A report that cannot be written costs the report, not the results.
+    options.reportFailure = ReportFailure::KeepResults;
+    ComputeResult result = Compute(*this, *this, GlobalCharts(), report, installation, options);
+    if (!result.reportFailure.empty()) {
+        reportError_ = UiText(errors::ReportFailed) + ": " + Qs(result.reportFailure);
         ReportFileName_.clear();
         result.reportFileName.clear();
         result.reportPath.clear();
@@ -834,13 +767,10 @@ void TMainForm::ShowRejectedInput(const ComputeResult& result) {
     const Installation installation = CurrentInstallation();
     QString status = Qs(RejectedInputDetail(result.stop, result.errorInput, Text(result.errorInput), installation));
     // Every empty mandatory input at once, not one per click; the focus stays on the first.
-    namespace c = controls;
     int empty = 0;
-    for (const char* component :
-         {c::ShaftDiameterEdit, c::BearingLengthEdit, c::ShaftRoughnessCombo, c::BearingRoughnessCombo,
-          c::HoleImpositionPrecisionCombo, c::ShaftImpositionPrecisionCombo, c::ExtLoadEdit, c::RevolutionsEdit,
-          c::LubricationMeanCombo, c::OilTypeCombo, c::InputPressureEdit, c::InputTemperatureEdit,
-          c::ExpectedOutputTemperatureEdit, c::ViscosityEdit, c::DensityEdit, c::OilTempEdit}) {
+    for (const InputKey& key : InputKeyTable()) {
+        if (!key.mandatory) continue;
+        const std::string component = key.component;
         QWidget* control = InputControl(component);
         if (!control || component == result.errorInput || !Text(component).value_or("x").empty()) continue;
         QPalette palette = control->palette();
@@ -917,24 +847,15 @@ void TMainForm::SetStatus(const QString& text, bool error) {
 
 void TMainForm::OperatingTemperatureButtonClick() {
     if (!CommitSpeedEdit()) return;
-    const Installation installation = CurrentInstallation();
-    ClearProblems(*this, *this);
-    const ReadOutcome read = ReadInputs(*this, installation);
-    // An input that cannot be read is marked and named as the calculation does it.
-    if (read.stop != StopKind::None) return ComputeButtonClick();
-    const OperatingTemperature found = SolveOperatingTemperature(read.inputs, GlobalCharts());
-    if (found.Converged()) {
-        // The edits show the state computed: the outlet temperature found and the oil there.
+    ComputeResult result = RunCompute({.operatingTemperature = true});
+    // The edits show the state computed: the outlet temperature found and the oil there.
+    if (const auto& found = result.calculation.operating; found && found->Converged()) {
         filling_ = true;
-        for (const auto& [component, text] : OperatingTemperatureTexts(found, installation))
+        for (const auto& [component, text] : OperatingTemperatureTexts(*found, CurrentInstallation()))
             findChild<QLineEdit*>(Qs(component))->setText(Qs(text));
         filling_ = false;
         setWindowModified(true);
-        return ShowComputeResult(RunCompute(found.walther));
     }
-    // No balance: the design as typed, with the temperature criterion not met and why.
-    ComputeResult result = RunCompute(false);
-    ShowNoOperatingTemperature(found, result, *this, installation);
     ShowComputeResult(result);
 }
 

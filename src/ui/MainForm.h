@@ -175,7 +175,7 @@ private:
     void ApplyOilChoice(bool moveFocus);
     void ConvertSpeed(QLineEdit* from, QLineEdit* to);
     // Runs the calculation here; a report that fails is reported beside the results.
-    ComputeResult RunCompute(bool viscosityFromLaw);
+    ComputeResult RunCompute(ComputeOptions options);
     void ShowComputeResult(const ComputeResult& result);
     // A speed typed since its last conversion is converted now; false (and the
     // status says why) when it is rejected.

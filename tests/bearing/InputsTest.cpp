@@ -6,6 +6,7 @@
 
 #include "Error.h"
 #include "CalculationFakes.h"
+#include "Present.h"
 #include "Regional.h"
 #include "RegionalFormatsScope.h"
 
@@ -309,6 +310,45 @@ TEST(ReadInputs, AnOilThatIsNeitherOtherNorInTheDataIsRejected) {
         const ReadOutcome read = ReadInputs(source, data.installation);
         EXPECT_EQ(read.stop, c.rejected ? StopKind::InputRejected : StopKind::None);
         EXPECT_EQ(read.component, c.rejected ? "OilTypeCombo" : "");
+    }
+}
+
+// A second point of the oil's line that fixes no falling line is a typing
+// error: refused and marked with its reason, never read as an oil of
+// constant viscosity (which would leave the oil far too thick when warm).
+TEST(ReadInputs, TheSecondViscosityPointMustMakeAFallingLine) {
+    ScopedData data(test::WorkedExampleData);
+    const struct {
+        const char* nu2;
+        const char* t2;
+        const char* refused; // "" when read
+    } cases[] = {
+        {"", "", ""},
+        {"6.65e-6", "100", ""},
+        {"6.65e-5", "100", "SecondViscosityEdit"}, // typed a decade too high: it would rise
+        {"6.65e-6", "40", "SecondTempEdit"},       // the first point's temperature again
+        {"6.65e-6", "", "SecondTempEdit"},
+        {"", "100", "SecondViscosityEdit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.nu2) + " at " + c.t2);
+        FakeSource source;
+        source.texts = test::WorkedExampleInputs();
+        source.texts["OilTypeCombo"] = "Other";
+        source.texts["ViscosityEdit"] = "4.6e-5";
+        source.texts["OilTempEdit"] = "40";
+        source.texts["SecondViscosityEdit"] = c.nu2;
+        source.texts["SecondTempEdit"] = c.t2;
+        const ReadOutcome read = ReadInputs(source, data.installation);
+        EXPECT_EQ(read.component, c.refused);
+        EXPECT_EQ(read.stop, *c.refused ? StopKind::InputRejected : StopKind::None);
+        if (!*c.refused) continue;
+        ASSERT_FALSE(source.marked.empty());
+        EXPECT_EQ(source.marked.back(), c.refused);
+        const std::string reason =
+            RejectedInputReason(read.stop, read.component, source.texts[read.component], data.installation);
+        const bool blank = source.texts[read.component].empty();
+        EXPECT_NE(reason.find(blank ? "a value is required" : "viscosity line"), std::string::npos) << reason;
     }
 }
 

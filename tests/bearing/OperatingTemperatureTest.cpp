@@ -214,7 +214,7 @@ TEST(OperatingTemperature, ShippedExampleClosesWithinTheTolerance) {
         typed.texts[component] = text;
     test::FakeSink sink;
     test::NullReport report;
-    const ComputeResult result = Compute(typed, sink, GlobalCharts(), report, shipped.context, true);
+    const ComputeResult result = Compute(typed, sink, GlobalCharts(), report, shipped.context, {.viscosityFromLaw = true});
     FreeEmpiricalGraphs();
     ASSERT_TRUE(result.completed) << result.errorMessage;
     EXPECT_TRUE(result.temperatureMet);

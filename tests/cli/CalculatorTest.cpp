@@ -439,6 +439,27 @@ TEST_F(CalculatorTest, AnalyseVerdictAndMaterialChoice) {
     EXPECT_NE(unknown.err.find("Tin bronze"), std::string::npos) << unknown.err;
 }
 
+// What was asked and cannot be done ends with exit 2 and says why, never a
+// silent 0: the analysis of an unknown material, pictures of a sweep, an
+// empty list entry.
+TEST_F(CalculatorTest, OptionsThatCannotBeHonouredAreRefused) {
+    std::ofstream(dir.path() / "unknown.ini")
+        << ReadAll(install / "example.ini") << "BearingMaterialCombo=Unobtainium\n";
+    fs::create_directories(dir.path() / "pictures");
+    const std::pair<const char*, const char*> cases[] = {
+        {"--analyse --data inst unknown.ini", "Unobtainium"},
+        {"--sweep F=1000:2000:2 --plots pictures --data inst inst/example.ini", "--plots"},
+        {"--set oil= --data inst inst/example.ini", "oil (OilTypeCombo)"},
+    };
+    for (const auto& [arguments, said] : cases) {
+        SCOPED_TRACE(arguments);
+        const Outcome run = Calc(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path() / "pictures"));
+}
+
 // Under a locale whose decimal point is no single ASCII character (Pashto's
 // U+066B) the numbers keep the point: no lone byte of it in the texts or the
 // report, and a speed given in 1/min reads back after its conversion.
@@ -510,8 +531,8 @@ TEST_F(CalculatorTest, FilesAndTextsThatCannotBeUsedAreRefusedBriefly) {
         std::string arguments;
         const char* message;
     } cases[] = {
-        {"--data inst fifo.ini", "fifo.ini: not a regular file"},
-        {"--data inst zero.ini", "zero.ini: not a regular file"},
+        // The file the user names may be a device or a pipe: read, but never without end.
+        {"--data inst zero.ini", "zero.ini: larger than 4 MB"},
         {"--data inst huge-key.ini", "unknown input \"kkkk"},
         {"--data fifo-settings inst/example.ini", "Tarvisco.ini\": not a regular file"},
         {"--report-dir " + std::string(5000, 'r') + " --data inst inst/example.ini",
@@ -526,6 +547,11 @@ TEST_F(CalculatorTest, FilesAndTextsThatCannotBeUsedAreRefusedBriefly) {
         EXPECT_EQ(run.err.find("filesystem error"), std::string::npos);
         EXPECT_LT(run.err.size(), 1000u);
     }
+    // ... as every Unix tool reads it: standard input, and a FIFO with a writer.
+    const Outcome piped = Calc("--no-report --data inst /dev/stdin", "cat inst/example.ini | LC_ALL=C timeout 60");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    const Outcome fifo = Calc("--no-report --data inst fifo.ini", "(cat inst/example.ini > fifo.ini &); LC_ALL=C timeout 60");
+    EXPECT_EQ(fifo.status, 0) << fifo.err;
 }
 
 } // namespace

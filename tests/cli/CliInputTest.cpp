@@ -1,4 +1,9 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +14,7 @@
 namespace tarvisco {
 namespace {
 
+namespace fs = std::filesystem;
 using test::ScopedData;
 using test::TempDir;
 
@@ -37,16 +43,18 @@ TEST(ReadInputFile, ShortKeysReadAsTheWindowsNames) {
     TempDir dir;
     std::string shortKeys = "[input]\n", windowNames = "[input]\n";
     int i = 0;
+    std::string materialValue;
     for (const cli::InputKey& key : cli::InputKeyTable()) {
         if (key.component == std::string("RevPerMinEdit")) continue; // the speed once
         const std::string value = "v" + std::to_string(++i);
+        if (key.component == std::string("BearingMaterialCombo")) materialValue = value;
         shortKeys += std::string(key.key) + " = " + value + "\n";
         windowNames += std::string(key.component) + "=" + value + "\n";
     }
     const auto byKey = cli::ReadInputFile(dir.write("keys.ini", shortKeys)).Texts();
     EXPECT_EQ(byKey, cli::ReadInputFile(dir.write("names.ini", windowNames)).Texts());
     EXPECT_EQ(byKey.size(), cli::InputKeyTable().size() - 1);
-    EXPECT_EQ(byKey.at("BearingMaterialCombo"), "v" + std::to_string(i)); // passed through for the material list
+    EXPECT_EQ(byKey.at("BearingMaterialCombo"), materialValue); // passed through for the material list
     for (const char* name : {"d", "ShaftDiameterEdit", "omega", "n", "t", "t_oil", "material"})
         EXPECT_NE(cli::FindInputKey(name), nullptr) << name;
     for (const char* name : {"D", "T", "speed", "shaftdiameteredit"})
@@ -81,6 +89,41 @@ TEST(ReadInputFile, RejectsWhatItCannotUse) {
         }
     }
     EXPECT_THROW(cli::ReadInputFile(dir.path() / "missing.ini"), Error);
+}
+
+// The window and the calculator read designs with one reader: unknown lines
+// are listed for the window (which names them) and refused by the calculator;
+// text that is not UTF-8 is refused by both; only the file a user names on the
+// command line may be a pipe.
+TEST(ReadInputFile, OneReaderForDesignsAndInputFiles) {
+    TempDir dir;
+    const auto mixed = dir.write("mixed.ini", "[input]\nd=60\nspeed=fast\nl=45\nwidth\n");
+    const InputFileContents contents = ReadInputFileContents(mixed);
+    EXPECT_EQ(contents.inputs.Texts(), (std::map<std::string, std::string>{{"BearingLengthEdit", "45"},
+                                                                           {"ShaftDiameterEdit", "60"}}));
+    ASSERT_EQ(contents.unknown.size(), 2u);
+    EXPECT_EQ(contents.unknown[0].line, 3);
+    EXPECT_EQ(contents.unknown[0].key, "speed");
+    EXPECT_EQ(contents.unknown[1].line, 5);
+    try {
+        cli::ReadInputFile(mixed);
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("mixed.ini:3: unknown input \"speed\""), std::string::npos)
+            << error.what();
+    }
+
+    const auto latin = dir.write("latin.ini", "[input]\nOilTypeCombo=\xE9\n");
+    for (const bool pipes : {false, true}) EXPECT_THROW(ReadInputFileContents(latin, pipes), Error);
+
+    const fs::path fifo = dir.path() / "pipe.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Not asked for: refused at once, never waited on.
+    EXPECT_THROW(ReadInputFileContents(fifo), Error);
+    std::thread writer([&] { std::ofstream(fifo) << "[input]\nd=60\n"; });
+    const GivenInputs piped = cli::ReadInputFile(fifo, true);
+    writer.join();
+    EXPECT_EQ(piped.Texts().at("ShaftDiameterEdit"), "60");
 }
 
 // The speed twice is fine when it is the same speed, as the window converts it, or one of them is empty.

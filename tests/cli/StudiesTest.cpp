@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Calculation.h"
 #include "Compute.h"
 #include "EmpiricalGraph.h"
+#include "Error.h"
 #include "InstallationContext.h"
+#include "OperatingTemperature.h"
 #include "Sweep.h"
 #include "TempDir.h"
 
@@ -305,6 +308,104 @@ TEST(Sweep, AcceptedPointsTakeTheDirectWay) {
     FreeEmpiricalGraphs();
 }
 
+// The cells a single run gives for the sweep's own columns after the swept values.
+std::vector<std::string> SingleRunCells(const cli::CalculationRun& run, bool operating, const Installation& installation) {
+    std::string line;
+    cli::CsvRow row(line);
+    row.Flag(run.result.clearanceMet);
+    row.Flag(run.result.lubricationMet);
+    row.Flag(run.result.temperatureMet);
+    row.Flag(run.result.ok);
+    row.Text(cli::StopKindName(run.result.stop));
+    row.Text(run.message.value_or(""));
+    for (const std::string& name : QuantityNames()) {
+        const auto it = run.result.quantities.find(name);
+        row.Number(it == run.result.quantities.end() ? std::nan("") : it->second);
+    }
+    if (operating) {
+        if (const auto& found = run.operating) {
+            const bool converged = found->Converged();
+            row.Flag(converged);
+            for (const double value : {found->t_C, found->tEff_C, found->nuEff_m2_s, found->closure_K})
+                row.Number(converged ? value : std::nan(""));
+            row.Text(found->walther ? "walther" : "constant");
+            row.Number(found->iterations);
+            row.Text(converged ? std::string() : OperatingTemperatureMessage(*found, installation));
+        } else {
+            for (int i = 0; i < 8; ++i) row.Empty();
+        }
+    }
+    return Cells(line);
+}
+
+// Every swept input, at values the charts and ranges admit and at values they
+// refuse, with and without the operating temperature: each row is the single
+// run at its point, verdicts, stop and message included.
+TEST(Sweep, EveryRowIsTheSingleRunAtItsPoint) {
+    OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
+    ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
+    const std::map<std::string, std::string> file =
+        cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    const struct {
+        const char* axis;
+        std::map<std::string, std::string> sets; // by window name
+    } cases[] = {
+        // l/d 0.083, 0.167 and 2.5 lie beyond the charts' curves; 0.75 and 1.5 on them.
+        {"l=5:150:30", {}},
+        {"d=20:300:8", {}},
+        {"d=20:300:8", {{"HoleImpositionPrecisionCombo", "H8"}, {"ShaftImpositionPrecisionCombo", "e8"}}},
+        {"F=1:5e6:9:log", {}},
+        {"omega=0.05:5000:9:log", {}},
+        {"n=0.5:50000:9:log", {}},
+        {"p0=-1:1e7:4", {}},
+        {"t0=-5:125:6", {}},
+        {"t=20:160:8", {}},
+        {"nu=5e-7:3e-3:8:log", {}},
+        {"rho=650:1150:6", {}},
+        {"t_oil=20:100:3", {}},
+        {"nu2=1e-6:1e-4:3:log", {{"OilTypeCombo", "Other"}, {"SecondTempEdit", "100"}}},
+    };
+    for (const bool operating : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.axis) + (operating ? " with the operating temperature" : ""));
+            cli::SweepRequest request;
+            request.file = file;
+            request.overrides = c.sets;
+            request.axes = {cli::ParseSweepAxis(c.axis)};
+            request.operatingTemperature = operating;
+            const std::vector<double> values = request.axes.front().values;
+            const std::string component = request.axes.front().key->component;
+            const cli::Sweep sweep(std::move(request), opened.context);
+            const auto worker = sweep.MakeWorker();
+            std::vector<std::string> stops;
+            for (std::size_t i = 0; i < sweep.PointCount(); ++i) {
+                std::string line;
+                sweep.Row(i, *worker, line);
+                std::vector<std::string> cells = Cells(line);
+                cells.erase(cells.begin()); // the swept value
+                stops.push_back(cells.at(4));
+
+                cli::IniInputSource source(file, opened.context);
+                std::map<std::string, std::string> sets = c.sets;
+                sets[component] = cli::NumberText(values[i]);
+                source.Override(sets);
+                cli::NoReport none;
+                const cli::CalculationRun single =
+                    cli::RunCalculation(source, GlobalCharts(), none, opened.context, operating);
+                EXPECT_EQ(cells, SingleRunCells(single, operating, opened.context)) << "at " << values[i];
+            }
+            if (component == "BearingLengthEdit") {
+                // l = 5, 10 and 150 mm on d = 60 mm: refused as the single run refuses them.
+                EXPECT_EQ(stops.at(0), "input_rejected");
+                EXPECT_EQ(stops.at(1), "input_rejected");
+                EXPECT_EQ(stops.at(8), "none"); // l = 45 mm, the example
+                EXPECT_EQ(stops.back(), "input_rejected");
+            }
+        }
+    }
+    FreeEmpiricalGraphs();
+}
+
 TEST(SweepAxis, ValuesRunFromEndToEnd) {
     const struct {
         const char* text;
@@ -325,6 +426,28 @@ TEST(SweepAxis, ValuesRunFromEndToEnd) {
     }
     for (const char* bad : {"F=1:2:0", "F=1:2:1", "F=1:2:2.5", "F=a:2:3", "F=1:2:3:lin", "F", "F=-1:2:3:log"})
         EXPECT_ANY_THROW(cli::ParseSweepAxis(bad)) << bad;
+}
+
+// An absurd grid is refused in words before anything is allocated for it.
+TEST(Sweep, GridsBeyondTheLimitAreRefusedInWords) {
+    try {
+        cli::ParseSweepAxis("F=1000:20000:100000000");
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("at most 1000000 points on one axis"), std::string::npos)
+            << error.what();
+    }
+    OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
+    cli::SweepRequest request;
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    request.axes = {cli::ParseSweepAxis("F=1000:20000:1000"), cli::ParseSweepAxis("n=100:3000:1000"),
+                    cli::ParseSweepAxis("t=50:80:1000")};
+    try {
+        const cli::Sweep sweep(std::move(request), opened.context);
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("more than 100000000 points"), std::string::npos) << error.what();
+    }
 }
 
 TEST(CsvRow, QuotesWhatWouldSplitTheRow) {

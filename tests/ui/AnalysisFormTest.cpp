@@ -11,10 +11,15 @@
 #include <QTableWidget>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
+#include "AnalysisColumns.h"
 #include "AnalysisForm.h"
+#include "Calculation.h"
+#include "CliInput.h"
 #include "EmpiricalGraph.h"
 #include "Forms.h"
 #include "MainForm.h"
@@ -65,6 +70,66 @@ protected:
     TAnalysisForm* analysis = nullptr;
     ComputeResult last;
 };
+
+// A design with a material of its own keeps it: saved, reopened in the
+// window, and computed unchanged by the command-line calculator.
+TEST_F(AnalysisFormTest, DesignFileKeepsTheMaterialBothWays) {
+    ModalCloser closer;
+    TypeExample();
+    const QString material = "Lead bronze (CuPb), steel-backed"; // not the default
+    form->BearingMaterialCombo->setCurrentIndex(form->BearingMaterialCombo->findData(material));
+    ASSERT_EQ(form->BearingMaterialCombo->currentData().toString(), material);
+    const QString path = QString::fromStdString((folder.Path() / "bronze.ini").string());
+    ASSERT_TRUE(form->SaveDesign(path));
+    std::ifstream in(path.toStdString());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\nBearingMaterialCombo=" + material.toStdString() + "\n"), std::string::npos) << text;
+
+    form->RestartActionExecute();
+    EXPECT_NE(form->BearingMaterialCombo->currentData().toString(), material);
+    ASSERT_TRUE(form->OpenDesign(path));
+    EXPECT_EQ(form->BearingMaterialCombo->currentData().toString(), material);
+    EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
+
+    const GivenInputs given = ReadInputFile(path.toStdString());
+    cli::IniInputSource source(given.Texts(), CurrentInstallation());
+    cli::NoReport none;
+    const cli::CalculationRun run = cli::RunCalculation(source, GlobalCharts(), none, CurrentInstallation(), false);
+    EXPECT_EQ(run.result.stop, StopKind::None) << run.message.value_or("");
+    EXPECT_EQ(run.result.calculation.typed.material, material.toStdString());
+    const cli::MaterialChoice choice = cli::ChooseMaterial(source.Text("BearingMaterialCombo"), CurrentInstallation());
+    ASSERT_TRUE(choice.material) << choice.error;
+    EXPECT_EQ(choice.material->name, material.toStdString());
+}
+
+// The window takes the calculation as it is handed over: a window of its own,
+// with no main window to read from, shows the figures of the state the
+// calculation ran at (here the operating temperature found, and a material of
+// the user's choice), not of what any edit says.
+TEST_F(AnalysisFormTest, FollowsTheCalculationItIsGivenWithoutReadingTexts) {
+    ModalCloser closer;
+    TypeExample();
+    form->BearingMaterialCombo->setCurrentIndex(form->BearingMaterialCombo->findData("Tin bronze (CuSn), solid"));
+    form->OperatingTemperatureButton->click();
+    ASSERT_TRUE(last.completed);
+    ASSERT_TRUE(last.calculation.operating && last.calculation.operating->Converged());
+    const ComputeResult given = last;
+    // The main window's edits change after the calculation; the window shown does not care.
+    form->findChild<QLineEdit*>("ShaftDiameterEdit")->setText("999");
+
+    TAnalysisForm alone;
+    alone.FollowCalculation(given);
+    alone.ShowAnalysis();
+    ASSERT_TRUE(alone.WaitShown(90000));
+    QTableWidget* t = alone.OperatingPointTable;
+    ASSERT_GT(t->rowCount(), 0);
+    QString h;
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 1)->text() == "h_min") h = t->item(r, 2)->text();
+    EXPECT_EQ(h.toStdString(), FormatFixed(given.quantities.at("h_min"), 2, CurrentInstallation().DecimalSeparator()))
+        << "the operating table shows another state";
+    EXPECT_NE(alone.LimitsText->text().indexOf("Tin bronze"), -1) << alone.LimitsText->text().toStdString();
+}
 
 TEST_F(AnalysisFormTest, EachTabShowsTheFiguresOfTheExample) {
     ModalCloser closer;

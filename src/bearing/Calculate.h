@@ -1,0 +1,60 @@
+#pragma once
+// A whole calculation as one value: the inputs as read, whether the charts may
+// judge them at all, the operating temperature, the state the method ran at,
+// its solution and the three verdicts. Window, report, JSON, CSV and sweeps
+// all present this one value; none of them decides any of it again.
+#include <optional>
+#include <string>
+
+#include "Inputs.h"
+#include "OperatingTemperature.h"
+#include "Solve.h"
+
+namespace tarvisco {
+
+// The ranges of the edits the operating temperature's state is shown in, read
+// once, so that the state found is judged exactly as if it had been typed.
+struct StateRanges {
+    ValueRange t, nu, rho, tOil;
+};
+StateRanges ReadStateRanges(const Installation& installation);
+
+struct CalculationRequest {
+    ReadOutcome read;                  // the inputs as read (or where the reading stopped)
+    bool operatingTemperature = false; // find the outlet temperature first and run there
+    bool viscosityFromLaw = false;     // the typed oil data are already the law's (a state found earlier)
+    StateRanges ranges;                // with operatingTemperature
+};
+
+// Why a calculation did not run the method.
+struct Rejection {
+    StopKind stop = StopKind::None;     // InputRejected or RangeMalformed
+    std::string component;              // the input to mark
+    std::optional<CurveSpan> offCharts; // l/d lies beyond the charts' curves
+    bool fromState = false;             // the state found, not the typed value, was refused
+};
+
+struct Calculation {
+    BearingInputs typed;                        // as read
+    std::optional<Rejection> rejection;         // nothing was computed
+    std::optional<OperatingTemperature> operating; // when asked, once the inputs were read
+    BearingInputs state;                        // what the method ran at: typed, or the state found as shown
+    BearingSolution solution;
+    // The verdicts, each false unless the method reached and met it; with no
+    // heat balance found the temperature criterion is not met.
+    bool clearanceMet = false;
+    bool lubricationMet = false;
+    bool temperatureMet = false;
+    bool completed = false; // the method reached its end
+    bool ok = false;        // completed and all three met
+
+    // What the method stopped with; None when it went through or was not run.
+    StopKind Stop() const { return rejection ? rejection->stop : solution.stop; }
+    // The operating temperature was asked for and not found.
+    bool NoBalance() const { return operating && !operating->Converged(); }
+};
+
+// The calculation of one request; pure but for the charts it reads.
+Calculation Calculate(const CalculationRequest& request, ChartReader& charts);
+
+} // namespace tarvisco

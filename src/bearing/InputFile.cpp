@@ -1,0 +1,140 @@
+#include "InputFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "Error.h"
+#include "InputTable.h"
+#include "Inputs.h"
+#include "Numbers.h"
+#include "SafeFile.h"
+#include "Text.h"
+
+namespace tarvisco {
+
+namespace {
+
+std::string TrimLine(std::string_view text) { return Trim(text, LineBlanks); }
+
+std::optional<double> Typed(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    return ParseStrictNumber(text);
+}
+
+bool Blank(const std::string& text) { return Trim(text, ControlsAndBlank).empty(); }
+
+// The two speeds agree when they are the same speed to the 15 digits the window converts with.
+bool SameSpeed(const std::string& omegaText, const std::string& nText) {
+    const auto omega = Typed(omegaText), n = Typed(nText);
+    if (!omega || !n) return false;
+    return std::abs(*omega - RevPerMinToRadPerSec(*n)) <= 1e-9 * std::max(std::abs(*omega), 1e-300);
+}
+
+// The file the user named: a regular file as any other, or a pipe or device
+// read once (tarvisco-calc /dev/stdin < in.ini), bounded all the same.
+FileRead ReadNamedFile(const std::filesystem::path& file, std::size_t limit, bool pipes) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (!pipes || error || std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status))
+        return ReadRegularFile(file, limit);
+    FileRead read;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        read.outcome = FileRead::Outcome::Refused;
+        read.reason = "cannot be opened";
+        return read;
+    }
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        read.bytes.append(buffer, std::size_t(in.gcount()));
+        if (read.bytes.size() > limit) {
+            read.outcome = FileRead::Outcome::Refused;
+            read.reason = "larger than " + SizeText(limit);
+            read.bytes.clear();
+            return read;
+        }
+    }
+    if (in.bad()) {
+        read.outcome = FileRead::Outcome::Refused;
+        read.reason = "cannot be read";
+        return read;
+    }
+    read.outcome = FileRead::Outcome::Read;
+    return read;
+}
+
+} // namespace
+
+void GivenInputs::Add(const std::string& name, std::string text, std::string origin, bool swept) {
+    const InputKey* key = FindInputKey(name);
+    if (!key) throw Error(origin + ": unknown input \"" + Shortened(name) + "\"");
+    if (const auto it = values_.find(key->component); it != values_.end())
+        throw Error(origin + ": " + DescribeInput(*key) + " is given twice, also at " + it->second.origin);
+    const std::string other = key->component == std::string(controls::RevolutionsEdit) ? controls::RevPerMinEdit
+                              : key->component == std::string(controls::RevPerMinEdit) ? controls::RevolutionsEdit
+                                                                                       : "";
+    if (const auto it = values_.find(other); !other.empty() && it != values_.end()) {
+        const GivenInput& first = it->second;
+        const bool nHere = other == controls::RevolutionsEdit;
+        const std::string& omega = nHere ? first.text : text;
+        const std::string& n = nHere ? text : first.text;
+        if (swept || first.swept || (!Blank(omega) && !Blank(n) && !SameSpeed(omega, n)))
+            throw Error(origin + ": the speed is given both as omega and as n, with different values (also at " +
+                        first.origin + ")");
+    }
+    values_[key->component] = GivenInput{std::move(text), std::move(origin), swept};
+}
+
+std::map<std::string, std::string> GivenInputs::Texts() const {
+    std::map<std::string, std::string> texts;
+    for (const auto& [component, given] : values_) texts[component] = given.text;
+    return texts;
+}
+
+InputFileContents ReadInputFileContents(const std::filesystem::path& file, bool pipes) {
+    const FileRead read = ReadNamedFile(file, MaxTextFileBytes, pipes);
+    if (read.outcome == FileRead::Outcome::Missing) throw Error(file.string() + ": cannot be opened");
+    if (!read.ok()) throw Error(file.string() + ": " + read.reason);
+    std::size_t bad = 0;
+    if (!IsValidUtf8(read.bytes, &bad))
+        throw Error(file.string() + ": not UTF-8 text (byte " + std::to_string(bad + 1) + ")");
+    std::istringstream in(read.bytes);
+    InputFileContents contents;
+    std::string line;
+    bool inInput = false, sawInput = false;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3); // UTF-8 byte order mark
+        const std::string text = TrimLine(line);
+        if (text.empty() || text[0] == ';' || text[0] == '#') continue;
+        if (text.front() == '[' && text.back() == ']') {
+            inInput = TrimLine(text.substr(1, text.size() - 2)) == "input";
+            sawInput = sawInput || inInput;
+            continue;
+        }
+        if (!inInput) continue;
+        const auto equals = text.find('=');
+        const std::string key = TrimLine(text.substr(0, equals));
+        const std::string where = file.string() + ":" + std::to_string(number);
+        if (equals == std::string::npos || !FindInputKey(key)) {
+            contents.unknown.push_back({number, key});
+            continue;
+        }
+        contents.inputs.Add(key, TrimLine(text.substr(equals + 1)), where);
+    }
+    if (!sawInput) throw Error(file.string() + ": no [input] section");
+    return contents;
+}
+
+GivenInputs ReadInputFile(const std::filesystem::path& file, bool pipes) {
+    InputFileContents contents = ReadInputFileContents(file, pipes);
+    if (!contents.unknown.empty())
+        throw Error(file.string() + ":" + std::to_string(contents.unknown.front().line) + ": unknown input \"" +
+                    Shortened(contents.unknown.front().key) + "\"");
+    return std::move(contents.inputs);
+}
+
+} // namespace tarvisco

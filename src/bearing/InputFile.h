@@ -1,0 +1,56 @@
+#pragma once
+// A design as a file: the [input] section of an INI file, keyed by the inputs'
+// window names or their short keys. The window's designs and the command-line
+// calculator's input files are the same files, read by this one reader.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tarvisco {
+
+// One input as given, and where: "in.ini:12" or "--set d=60".
+struct GivenInput {
+    std::string text;
+    std::string origin;
+    bool swept = false; // a --sweep axis: its text is only its first value
+};
+
+// The inputs of one layer (the file, or the command line), by window name.
+class GivenInputs {
+public:
+    // Raises Error naming both places when the input was given already, or when
+    // the speed is given both as omega and as n with different values (a swept
+    // speed never agrees with the other form); and for a name that is no input.
+    void Add(const std::string& name, std::string text, std::string origin, bool swept = false);
+
+    const std::map<std::string, GivenInput>& Values() const { return values_; }
+    std::map<std::string, std::string> Texts() const;
+    bool Has(const std::string& component) const { return values_.count(component) > 0; }
+
+private:
+    std::map<std::string, GivenInput> values_;
+};
+
+struct UnknownLine {
+    int line = 0;    // counted from 1
+    std::string key; // what stands before "=" (the whole line without one)
+};
+
+struct InputFileContents {
+    GivenInputs inputs;
+    std::vector<UnknownLine> unknown; // lines that name no input, in file order
+};
+
+// Reads the [input] section: key = value lines, blanks around both trimmed,
+// ";" and "#" lines are comments, a UTF-8 byte order mark allowed. With
+// pipes, the file may be a pipe or device the user named (read once, bounded
+// like any input); else only a regular file is read. Raises Error with a
+// short reason when the file cannot be read, is too large or not UTF-8, has no
+// [input] section, or gives an input twice.
+InputFileContents ReadInputFileContents(const std::filesystem::path& file, bool pipes = false);
+
+// The same, and an unknown key is an error too.
+GivenInputs ReadInputFile(const std::filesystem::path& file, bool pipes = false);
+
+} // namespace tarvisco

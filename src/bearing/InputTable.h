@@ -1,0 +1,41 @@
+#pragma once
+// Every input of a calculation, declared once: its window component, its short
+// key, unit and meaning, whether it is a number or a list entry, whether the
+// calculation requires it, and the field of the typed inputs it fills. The
+// command line's keys and help, the design files, the sweeps, the window's
+// keyboard order and its mandatory inputs are all read off this table.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Model.h"
+
+namespace tarvisco {
+
+struct InputKey {
+    const char* key;       // short key, e.g. "d"
+    const char* component; // the window's input name, e.g. "ShaftDiameterEdit"
+    const char* unit;      // "" for lists and names
+    const char* meaning;   // for --help and the guide
+    bool number;           // a typed number (can be swept), not a list entry
+    bool mandatory;        // the calculation stops without it
+    // The typed field a number fills (the speed in 1/min fills ω); null for lists.
+    double BearingInputs::*member;
+};
+
+// Every input, in the window's keyboard order.
+const std::vector<InputKey>& InputKeyTable();
+
+// The input named by a short key or a window name; nullptr when neither.
+const InputKey* FindInputKey(std::string_view name);
+
+// The window component names, in the table's order.
+const std::vector<std::string>& InputComponents();
+
+// "d (ShaftDiameterEdit)": how messages name an input.
+std::string DescribeInput(const InputKey& key);
+
+// The --help table of keys, one line each.
+std::string InputKeyHelp();
+
+} // namespace tarvisco
