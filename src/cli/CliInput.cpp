@@ -73,7 +73,8 @@ std::map<std::string, std::string> GivenInputs::Texts() const {
 }
 
 GivenInputs ReadInputFile(const std::filesystem::path& file) {
-    const FileRead read = ReadRegularFile(file, MaxTextFileBytes);
+    // The file the user named may be a pipe (/dev/stdin, <(...)), read within the same bound.
+    const FileRead read = ReadRegularFile(file, MaxTextFileBytes, Source::Named);
     if (read.outcome == FileRead::Outcome::Missing) throw Error(file.string() + ": cannot be opened");
     if (!read.ok()) throw Error(file.string() + ": " + read.reason);
     std::istringstream in(read.bytes);
@@ -122,7 +123,7 @@ void CheckListEntries(const GivenInputs& given, const Installation& installation
         if (std::find(names.begin(), names.end(), it->second.text) != names.end()) continue;
         std::string known;
         for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
-        throw Error(it->second.origin + ": unknown " + what + " \"" + it->second.text + "\"; known: " + known);
+        throw Error(it->second.origin + ": unknown " + what + " \"" + Shortened(it->second.text) + "\"; known: " + known);
     }
 }
 

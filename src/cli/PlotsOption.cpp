@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <new>
 
 #include "CliInput.h"
 #include "Export.h"
@@ -12,10 +13,10 @@
 namespace tarvisco::cli {
 namespace {
 
-std::optional<std::string> Write(const std::filesystem::path& folder, const std::filesystem::path& input,
+std::optional<std::string> Write(const std::filesystem::path& folder, const std::map<std::string, std::string>& fileTexts,
                                  const std::map<std::string, std::string>& overrides,
                                  const Installation& installation, const OperatingTemperature* operating) {
-    IniInputSource source(ReadInputFile(input).Texts(), installation);
+    IniInputSource source(fileTexts, installation);
     source.Override(overrides);
     source.ConvertRevPerMin();
     if (operating && operating->Converged())
@@ -48,12 +49,15 @@ void AddPlotsOption(CLI::App& app, std::string& folder) {
                    "load studies) as PNG and SVG into this existing folder");
 }
 
-std::optional<std::string> WritePlots(const std::filesystem::path& folder, const std::filesystem::path& input,
+std::optional<std::string> WritePlots(const std::filesystem::path& folder,
+                                      const std::map<std::string, std::string>& fileTexts,
                                       const std::map<std::string, std::string>& overrides,
                                       const Installation& installation, const OperatingTemperature* operating) {
     if (!std::filesystem::is_directory(folder)) return "--plots: " + folder.string() + ": no such folder";
     try {
-        return Write(folder, input, overrides, installation, operating);
+        return Write(folder, fileTexts, overrides, installation, operating);
+    } catch (const std::bad_alloc&) {
+        return std::string("--plots: not enough memory");
     } catch (const std::exception& error) {
         return std::string("--plots: ") + error.what();
     }

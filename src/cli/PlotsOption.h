@@ -19,10 +19,12 @@ namespace tarvisco::cli {
 
 void AddPlotsOption(CLI::App& app, std::string& folder);
 
-// Reads the inputs as the calculation did (the file with the command line's
-// overrides, and the operating temperature found, when there is one) and writes
-// the pictures into folder; the error when not.
-std::optional<std::string> WritePlots(const std::filesystem::path& folder, const std::filesystem::path& input,
+// Reads the inputs as the calculation did (the input file's texts, read once,
+// for it may have been a pipe, with the command line's overrides, and the
+// operating temperature found, when there is one) and writes the pictures into
+// folder; the error when not.
+std::optional<std::string> WritePlots(const std::filesystem::path& folder,
+                                      const std::map<std::string, std::string>& fileTexts,
                                       const std::map<std::string, std::string>& overrides,
                                       const Installation& installation, const OperatingTemperature* operating);
 
