@@ -325,9 +325,9 @@ NewFileInFolder::NewFileInFolder(const fs::path& folder, const std::string& name
 fs::path NewFileInFolder::Publish(const std::string& bytes) {
     if (!file_.Write(bytes) || !file_.Close()) {
         const int error = errno;
+        const fs::path named = file_.path().parent_path() / name_;
         file_.Discard();
-        throw FileError("Unable to write file " + Quoted(file_.path().parent_path() / name_) + ": " + ErrnoText(error),
-                        error);
+        throw FileError("Unable to write file " + Quoted(named) + ": " + ErrnoText(error), error);
     }
     return file_.MoveToFreeName(name_);
 }
