@@ -102,8 +102,9 @@ QImage ChartImage(const TEmpiricalGraph& graph, const ChartMark& mark, const Tex
     QImage image = Highlighted(graph, mark.curve);
     if (!mark.located) return image;
     // The marks go on a copy of the cached picture: made here, where it can fail.
-    if (!image.bits()) throw std::runtime_error("not enough memory for a picture of " + std::to_string(image.width()) +
-                                                " \xC3\x97 " + std::to_string(image.height()) + " pixels");
+    const QSize size = image.size();
+    if (!image.bits()) throw std::runtime_error("not enough memory for a picture of " + std::to_string(size.width()) +
+                                                " \xC3\x97 " + std::to_string(size.height()) + " pixels");
 
     // the frame's left and bottom edges from the calibration markers
     int left = 0, bottom = graph.Height() - 1;
