@@ -14,7 +14,9 @@ if(TARGET tarvisco)
 endif()
 
 # The data document, dictionary, default settings, charts, logos and examples.
+# Not the portable marker: an installed copy keeps settings and reports in the user's folders.
 file(GLOB tarvisco_data_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
+list(FILTER tarvisco_data_files EXCLUDE REGEX "/Tarvisco\\.portable$")
 install(FILES ${tarvisco_data_files} DESTINATION ${TARVISCO_INSTALL_DATADIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/src/ui/art/app/icon.svg

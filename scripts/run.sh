@@ -16,18 +16,23 @@ for f in data/*; do
   if [ "$name" = Tarvisco.ini ] && [ -f "$run/$name" ]; then continue; fi
   [ -f "$f" ] && cp "$f" "$run/$name"
 done
+# The programs beside the data (which carries the portable marker): run/ is a
+# portable installation, whatever folder it is started from.
+for program in src/shell/tarvisco src/cli/tarvisco-calc; do
+  if [ -x "$build/$program" ]; then cp "$build/$program" "$run/"; fi
+done
 cd "$run"
 
-if [ -x "../$build/src/shell/tarvisco" ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "../$build/src/shell/tarvisco"
+if [ -x tarvisco ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec ./tarvisco
 fi
-if [ -x "../$build/src/shell/tarvisco" ]; then
+if [ -x tarvisco ]; then
   echo "No display found: running the command-line calculator on the shipped example instead."
 else
   echo "The desktop program is not built: running the command-line calculator on the shipped example."
 fi
-if [ -x "../$build/src/cli/tarvisco-calc" ] && [ -f example.ini ]; then
-  "../$build/src/cli/tarvisco-calc" example.ini || true
+if [ -x tarvisco-calc ] && [ -f example.ini ]; then
+  ./tarvisco-calc example.ini || true
 else
   echo "Nothing to run yet."
 fi

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "Error.h"
@@ -30,39 +29,6 @@ bool SameSpeed(const std::string& omegaText, const std::string& nText) {
     const auto omega = Typed(omegaText), n = Typed(nText);
     if (!omega || !n) return false;
     return std::abs(*omega - RevPerMinToRadPerSec(*n)) <= 1e-9 * std::max(std::abs(*omega), 1e-300);
-}
-
-// The file the user named: a regular file as any other, or a pipe or device
-// read once (tarvisco-calc /dev/stdin < in.ini), bounded all the same.
-FileRead ReadNamedFile(const std::filesystem::path& file, std::size_t limit, bool pipes) {
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (!pipes || error || std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status))
-        return ReadRegularFile(file, limit);
-    FileRead read;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        read.outcome = FileRead::Outcome::Refused;
-        read.reason = "cannot be opened";
-        return read;
-    }
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        read.bytes.append(buffer, std::size_t(in.gcount()));
-        if (read.bytes.size() > limit) {
-            read.outcome = FileRead::Outcome::Refused;
-            read.reason = "larger than " + SizeText(limit);
-            read.bytes.clear();
-            return read;
-        }
-    }
-    if (in.bad()) {
-        read.outcome = FileRead::Outcome::Refused;
-        read.reason = "cannot be read";
-        return read;
-    }
-    read.outcome = FileRead::Outcome::Read;
-    return read;
 }
 
 } // namespace
@@ -94,7 +60,7 @@ std::map<std::string, std::string> GivenInputs::Texts() const {
 }
 
 InputFileContents ReadInputFileContents(const std::filesystem::path& file, bool pipes) {
-    const FileRead read = ReadNamedFile(file, MaxTextFileBytes, pipes);
+    const FileRead read = ReadRegularFile(file, MaxTextFileBytes, pipes ? Source::Named : Source::Found);
     if (read.outcome == FileRead::Outcome::Missing) throw Error(file.string() + ": cannot be opened");
     if (!read.ok()) throw Error(file.string() + ": " + read.reason);
     std::size_t bad = 0;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Inputs.h"
+#include "SafeFile.h"
 #include "Text.h"
 
 namespace tarvisco {
@@ -244,18 +245,18 @@ std::string RejectedInputReason(StopKind stop, const std::string& component, con
     if (text.empty()) return installation.Text("a value is required");
     // Lists: the choice names no usable record of the data document.
     const bool list = component.size() > 5 && component.compare(component.size() - 5, 5, "Combo") == 0;
-    if (list) return text + " " + installation.Text("cannot be used here");
+    if (list) return Shortened(text) + " " + installation.Text("cannot be used here");
     std::string number = text;
     for (char& c : number)
         if (c == ',') c = '.';
-    if (!ParseStrictNumber(number)) return "\"" + text + "\" " + installation.Text("is not a number");
+    if (!ParseStrictNumber(number)) return "\"" + Shortened(text) + "\" " + installation.Text("is not a number");
     // The oil's second point: a value within its range must still make a
     // falling viscosity line with the first point.
     if (component == controls::SecondViscosityEdit || component == controls::SecondTempEdit) {
         const double value = *ParseStrictNumber(number);
         const auto bound = [](const std::string& t, double otherwise) { return ParseStrictNumber(t).value_or(otherwise); };
         if (value >= bound(minText, -1.7e308) && value <= bound(maxText, 1.7e308))
-            return text + withUnit + " " + installation.Text(LineReason);
+            return Shortened(text) + withUnit + " " + installation.Text(LineReason);
     }
     const char separator = installation.DecimalSeparator();
     const auto shown = [&](const std::string& bound) { return WithDecimalSeparator(bound, separator); };
@@ -268,7 +269,7 @@ std::string RejectedInputReason(StopKind stop, const std::string& component, con
         permitted = installation.Text("is above") + " " + shown(maxText) + withUnit;
     else
         permitted = installation.Text("is not permitted");
-    return text + withUnit + " " + permitted;
+    return Shortened(text) + withUnit + " " + permitted;
 }
 
 std::string RejectedInputDetail(StopKind stop, const std::string& component, const std::optional<std::string>& typed,

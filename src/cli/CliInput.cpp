@@ -44,7 +44,7 @@ void CheckListEntries(const GivenInputs& given, const Installation& installation
         if (std::find(names.begin(), names.end(), it->second.text) != names.end()) continue;
         std::string known;
         for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
-        throw Error(it->second.origin + ": unknown " + what + " \"" + it->second.text + "\"; known: " + known);
+        throw Error(it->second.origin + ": unknown " + what + " \"" + Shortened(it->second.text) + "\"; known: " + known);
     }
 }
 

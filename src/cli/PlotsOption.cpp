@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <new>
 
 #include "Model.h"
 #include "Export.h"
@@ -43,6 +44,8 @@ std::optional<std::string> WritePlots(const std::filesystem::path& folder, const
     if (!std::filesystem::is_directory(folder)) return "--plots: " + folder.string() + ": no such folder";
     try {
         return Write(folder, state, installation);
+    } catch (const std::bad_alloc&) {
+        return std::string("--plots: not enough memory");
     } catch (const std::exception& error) {
         return std::string("--plots: ") + error.what();
     }

@@ -8,6 +8,8 @@
 #include <exception>
 #include <mutex>
 #include <ostream>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "Calculate.h"
@@ -457,6 +459,7 @@ void Sweep::Run(std::ostream& out, int threads, const std::function<void(std::si
         const auto worker = MakeWorker();
         for (std::size_t k = 0; k < blocks; ++k) {
             out << block(k, *worker);
+            if (!out) return; // the output failed: no use computing the rest
             report(k);
         }
         return;
@@ -473,7 +476,15 @@ void Sweep::Run(std::ostream& out, int threads, const std::function<void(std::si
     std::exception_ptr failure;
     bool stop = false;
     std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t) {
+    const auto stopPool = [&] {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+            changed.notify_all();
+        }
+        for (std::thread& thread : pool) thread.join();
+    };
+    for (int t = 0; t < threads; ++t) try {
         pool.emplace_back([&] {
             try {
                 const auto worker = MakeWorker();
@@ -495,6 +506,10 @@ void Sweep::Run(std::ostream& out, int threads, const std::function<void(std::si
                 changed.notify_all();
             }
         });
+    } catch (const std::system_error& error) {
+        stopPool();
+        throw Error("-j " + std::to_string(threads) + ": thread " + std::to_string(t + 1) +
+                    " could not be started (" + error.what() + ")");
     }
     for (std::size_t k = 0; k < blocks; ++k) {
         std::string lines;
@@ -508,6 +523,7 @@ void Sweep::Run(std::ostream& out, int threads, const std::function<void(std::si
             changed.notify_all();
         }
         out << lines;
+        if (!out) break;
         report(k);
     }
     {

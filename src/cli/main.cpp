@@ -106,17 +106,18 @@ GivenOnCommandLine ReadCommandLineInputs(const Study& study) {
     GivenOnCommandLine given;
     for (const std::string& set : study.sets) {
         const auto equals = set.find('=');
-        if (equals == std::string::npos) throw Error("--set " + set + ": write KEY=VALUE");
+        // Messages name the option by its start: a value may be megabytes long.
+        if (equals == std::string::npos) throw Error("--set " + Shortened(set) + ": write KEY=VALUE");
         const std::string key = set.substr(0, equals), value = set.substr(equals + 1);
         // An empty list entry would leave the preselection standing in silently.
         if (const cli::InputKey* input = cli::FindInputKey(key); input && !input->number && value.empty())
-            throw Error("--set " + set + ": name an entry of the list " + cli::DescribeInput(*input));
-        given.overrides.Add(key, value, "--set " + set);
+            throw Error("--set " + Shortened(set) + ": name an entry of the list " + cli::DescribeInput(*input));
+        given.overrides.Add(key, value, "--set " + Shortened(set));
     }
     given.sets = given.overrides.Texts();
     for (const std::string& text : study.sweeps) {
         cli::SweepAxis axis = cli::ParseSweepAxis(text);
-        given.overrides.Add(axis.key->component, cli::NumberText(axis.values.front()), axis.text, true);
+        given.overrides.Add(axis.key->component, cli::NumberText(axis.values.front()), Shortened(axis.text), true);
         given.axes.push_back(std::move(axis));
     }
     return given;
@@ -142,7 +143,37 @@ private:
     bool printed_ = false;
 };
 
+// The CSV into the file the user named, block by block: a failed write shows at
+// once (the stream goes bad and the sweep stops) with its reason kept here.
+class CsvFileBuffer : public std::streambuf {
+public:
+    explicit CsvFileBuffer(ReplacingFile& file) : file_(file) {}
+    const std::optional<std::string>& error() const { return error_; }
+
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+        if (error_) return 0;
+        try {
+            file_.Write(std::string_view(bytes, static_cast<std::size_t>(count)));
+        } catch (const std::exception& failure) {
+            error_ = failure.what();
+            return 0;
+        }
+        return count;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char one = traits_type::to_char_type(c);
+        return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+    }
+
+private:
+    ReplacingFile& file_;
+    std::optional<std::string> error_;
+};
+
 // Every point of the grid into the CSV; a message when it cannot be written.
+// A CSV file replaces the one named only when it is complete.
 std::optional<std::string> RunSweep(const cli::GivenInputs& file, const GivenOnCommandLine& given, const Study& study,
                                     bool operatingTemperature, const Installation& installation,
                                     std::vector<std::shared_ptr<const cli::ColumnGroup>> extra = {}) {
@@ -153,19 +184,32 @@ std::optional<std::string> RunSweep(const cli::GivenInputs& file, const GivenOnC
     request.operatingTemperature = operatingTemperature;
     request.extra = std::move(extra);
     cli::Sweep sweep(std::move(request), installation);
-    std::ofstream csv;
+    std::optional<ReplacingFile> csvFile;
+    std::optional<CsvFileBuffer> csvBuffer;
+    std::optional<std::ostream> csv;
     if (!study.csv.empty()) {
-        csv.open(study.csv, std::ios::binary | std::ios::trunc);
-        if (!csv) return study.csv + ": " + std::error_code(errno, std::generic_category()).message();
+        try {
+            csvFile.emplace(study.csv);
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        csvBuffer.emplace(*csvFile);
+        csv.emplace(&*csvBuffer);
     }
-    std::ostream& out = study.csv.empty() ? std::cout : csv;
+    std::ostream& out = csv ? *csv : std::cout;
     {
         SweepProgress progress;
         sweep.Run(out, study.jobs, std::ref(progress));
     }
     out.flush();
+    if (csvBuffer && csvBuffer->error()) return *csvBuffer->error();
     if (!out)
         return (study.csv.empty() ? std::string("standard output") : study.csv) + ": the CSV could not be written";
+    if (csvFile) try {
+            csvFile->Commit();
+        } catch (const std::exception& error) {
+            return error.what();
+        }
     return std::nullopt;
 }
 
@@ -411,6 +455,8 @@ void PrintJson(const Outcome& outcome, const Session& session, bool film = false
     if (outcome.analysis) json["analysis"] = AnalysisJson(*outcome.analysis);
     if (outcome.analysisError) json["analysis_error"] = *outcome.analysisError;
     if (outcome.pdfPath) json["pdf"] = *outcome.pdfPath;
+    if (session.opened && session.opened->context.foreignData)
+        json["data"] = session.opened->context.folder.string();
     if (outcome.message) {
         json["error"] = {{"input", outcome.errorInput ? nlohmann::ordered_json(*outcome.errorInput) : nullptr},
                          {"message", *outcome.message}};
@@ -421,7 +467,7 @@ void PrintJson(const Outcome& outcome, const Session& session, bool film = false
     std::cout << json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
-Outcome Calculate(Session& session, const fs::path& input, const std::optional<fs::path>& dataDir,
+Outcome Calculate(Session& session, const fs::path& input, const std::optional<fs::path>& dataDir, bool foreignData,
                   const std::optional<fs::path>& reportDir, const std::optional<std::string>& language,
                   RegionalFormats formats, const Options& options, const Study& study) {
     const bool operatingTemperature = options.operatingTemperature;
@@ -450,9 +496,15 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
         const std::errc why = fs::exists(*dataDir) ? std::errc::not_a_directory : std::errc::no_such_file_or_directory;
         return stop(dataDir->string() + ": " + std::make_error_code(why).message());
     }
-    const InstallationPlace place = PlaceInstallation(dataDir.value_or(fs::path()), UserFolders::FromEnvironment());
+    InstallationPlace place = PlaceInstallation(dataDir.value_or(fs::path()), UserFolders::FromEnvironment());
+    place.foreign = foreignData;
     session.opened = OpenInstallation(place.folder, language, std::move(formats), place.settingsFile);
     OpenedInstallation& opened = *session.opened;
+    opened.context.foreignData = place.foreign;
+    if (opened.settings->LoadStatus()) ApplyPlaceToSettings(place, *opened.settings);
+    if (!place.settingsWarning.empty()) std::cerr << place.settingsWarning << "\n";
+    // Data that are not the program's own are named, so that nobody mistakes whose they were.
+    if (place.foreign) std::cerr << "tarvisco-calc: the data of " << Shortened(place.folder.string(), 200) << "\n";
     const Installation& installation = opened.context;
     // The input file's message is worded in the chosen language, so it waits for the dictionary.
     if (inputError) return stop(installation.Text(errors::InputFile) + ": " + *inputError);
@@ -570,7 +622,7 @@ int main(int argc, char** argv) {
     bool analyseVerdict = false;
     app.add_option("--data", dataDir,
                    "Installation folder with the data document, dictionary, settings, charts and logos "
-                   "(default: the current folder when it holds one, else the program's own installation)");
+                   "(default: the program's own installation; another folder's is named in the output)");
     app.add_option("--report-dir", reportDir, "Folder for the report (default: ReportDir of the settings)");
     app.add_option("--language", language, "Language of texts and report (default: Language of the settings)");
     app.add_flag("--json", json, "Print one JSON object instead of text");
@@ -660,9 +712,17 @@ int main(int argc, char** argv) {
     // Paths given on the command line are meant from where the calculator was started.
     std::error_code ec;
     const fs::path inputPath = fs::absolute(input, ec);
-    std::optional<fs::path> data = dataDir.empty() ? std::nullopt : std::optional(fs::absolute(dataDir, ec));
-    // Without --data: the current folder when it holds the data, else the program's own installation.
-    if (!data) data = FindInstallationFolder(fs::current_path(ec), ExecutableFolder(argv[0]));
+    // The program's own installation unless --data names another; never the current folder's by chance.
+    const fs::path executableFolder = ExecutableFolder(argv[0]);
+    const std::optional<fs::path> own = FindInstallationFolder(executableFolder);
+    std::optional<fs::path> data = dataDir.empty() ? own : std::optional(fs::absolute(dataDir, ec));
+    const bool foreignData = data && !(own && fs::equivalent(*data, *own, ec));
+    if (!data) {
+        std::cerr << "tarvisco-calc: no installation beside the program (" << executableFolder.string() << ") or in "
+                  << (executableFolder / ".." / "share" / "tarvisco").lexically_normal().string()
+                  << "; name the installation folder with --data DIR\n";
+        return Stopped;
+    }
     const std::optional<fs::path> reports =
         reportDir.empty() ? std::nullopt : std::optional(fs::absolute(reportDir, ec));
 
@@ -671,7 +731,7 @@ int main(int argc, char** argv) {
     Outcome outcome;
     try {
         outcome =
-            Calculate(session, inputPath, data, reports, language.empty() ? std::nullopt : std::optional(language),
+            Calculate(session, inputPath, data, foreignData, reports, language.empty() ? std::nullopt : std::optional(language),
                       std::move(formats), options, study);
     } catch (const std::exception& error) {
         outcome.message = error.what();

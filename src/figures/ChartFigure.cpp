@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <map>
 #include <tuple>
 
@@ -26,7 +28,7 @@ QImage Highlighted(const TEmpiricalGraph& graph, const std::string& curve) {
     if (const auto it = cache.find(key); it != cache.end()) return it->second;
 
     const int w = graph.Width(), h = graph.Height();
-    QImage image(w, h, QImage::Format_RGB32);
+    QImage image = plot::NewImage(QSize(w, h));
     std::optional<TPixelColor> colour;
     std::vector<TPixelColor> others;
     for (std::int32_t i = 0; i < graph.ComponentCount(); ++i)
@@ -99,6 +101,10 @@ QImage ChartImage(const TEmpiricalGraph& graph, const ChartMark& mark, const Tex
     if (!graph.HasPicture() || graph.Width() <= 0 || graph.Height() <= 0) return {};
     QImage image = Highlighted(graph, mark.curve);
     if (!mark.located) return image;
+    // The marks go on a copy of the cached picture: made here, where it can fail.
+    const QSize size = image.size();
+    if (!image.bits()) throw std::runtime_error("not enough memory for a picture of " + std::to_string(size.width()) +
+                                                " \xC3\x97 " + std::to_string(size.height()) + " pixels");
 
     // the frame's left and bottom edges from the calibration markers
     int left = 0, bottom = graph.Height() - 1;

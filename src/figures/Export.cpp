@@ -1,17 +1,26 @@
 #include "Export.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSvgGenerator>
 
+#include <functional>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
 #include "ChartCopies.h"
+#include "Error.h"
+#include "Paint.h"
+#include "SafeFile.h"
 #include "Solve.h"
 
 namespace tarvisco::figures {
 
 QImage Render(const Figure& figure, double scale) {
-    QImage image((figure.size * scale).expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage image = plot::NewImage((figure.size * scale).expandedTo(QSize(1, 1)));
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -19,18 +28,20 @@ QImage Render(const Figure& figure, double scale) {
     return image;
 }
 
-std::optional<QString> SavePng(const Figure& figure, const QString& path) {
-    if (!Render(figure).save(path, "PNG")) return QStringLiteral("%1: cannot be written").arg(path);
-    return std::nullopt;
+QByteArray PngBytes(const Figure& figure) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!Render(figure).save(&buffer, "PNG")) throw std::runtime_error("the PNG could not be made");
+    return bytes;
 }
 
-std::optional<QString> SaveSvg(const Figure& figure, const QString& path) {
-    // The generator says nothing when the file cannot be opened: try it first.
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly)) return QStringLiteral("%1: %2").arg(path, probe.errorString());
-    probe.close();
+QByteArray SvgBytes(const Figure& figure) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setFileName(path);
+    svg.setOutputDevice(&buffer);
     svg.setSize(figure.size);
     // the size is written in millimetres: at the CSS pixel's 96 per inch a browser shows it at its natural size
     svg.setResolution(96);
@@ -38,11 +49,35 @@ std::optional<QString> SaveSvg(const Figure& figure, const QString& path) {
     svg.setTitle(figure.name);
     {
         QPainter p;
-        if (!p.begin(&svg)) return QStringLiteral("%1: cannot be written").arg(path);
+        if (!p.begin(&svg)) throw std::runtime_error("the SVG could not be made");
         figure.draw(p, QRectF(QPointF(0, 0), QSizeF(figure.size)));
     }
-    if (QFileInfo(path).size() == 0) return QStringLiteral("%1: cannot be written").arg(path);
+    // The generator reports no failure of its own: a document without its end is one.
+    if (!bytes.trimmed().endsWith("</svg>")) throw std::runtime_error("the SVG could not be made");
+    return bytes;
+}
+
+namespace {
+
+std::optional<QString> Save(const QString& path, const std::function<QByteArray()>& bytes) {
+    try {
+        const QByteArray made = bytes();
+        if (const Status saved = ReplaceFileContents(path.toStdString(), made.toStdString()); !saved)
+            return QStringLiteral("%1: %2").arg(path, QString::fromStdString(saved.description()));
+    } catch (const std::exception& error) {
+        return QStringLiteral("%1: %2").arg(path, QString::fromUtf8(error.what()));
+    }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> SavePng(const Figure& figure, const QString& path) {
+    return Save(path, [&] { return PngBytes(figure); });
+}
+
+std::optional<QString> SaveSvg(const Figure& figure, const QString& path) {
+    return Save(path, [&] { return SvgBytes(figure); });
 }
 
 Written WriteFigures(const QString& folder, const BearingInputs& inputs, const TextOf& text, char separator) {
@@ -66,13 +101,22 @@ Written WriteFigures(const QString& folder, const BearingInputs& inputs, const T
     figures.push_back(StudyFigure(SpeedStudy(inputs, charts), text, separator));
     figures.push_back(StudyFigure(LoadStudy(inputs, charts), text, separator));
     const QDir dir(folder);
-    for (const Figure& figure : figures) {
-        const QString png = dir.filePath(figure.name + ".png"), svg = dir.filePath(figure.name + ".svg");
-        if ((out.error = SavePng(figure, png))) return out;
-        out.files.push_back(png);
-        if ((out.error = SaveSvg(figure, svg))) return out;
-        out.files.push_back(svg);
-    }
+    for (const Figure& figure : figures)
+        for (const auto& [suffix, encode] : {std::pair{".png", &PngBytes}, std::pair{".svg", &SvgBytes}}) {
+            const QString name = figure.name + suffix;
+            try {
+                const QByteArray bytes = encode(figure);
+                ReplaceFileInFolder(folder.toStdString(), name.toStdString(),
+                                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            } catch (const Error& error) { // names the file already
+                out.error = QString::fromUtf8(error.what());
+                return out;
+            } catch (const std::exception& error) {
+                out.error = QStringLiteral("%1: %2").arg(dir.filePath(name), QString::fromUtf8(error.what()));
+                return out;
+            }
+            out.files.push_back(dir.filePath(name));
+        }
     return out;
 }
 

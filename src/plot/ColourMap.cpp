@@ -31,7 +31,7 @@ QColor FieldColour(double t) {
 }
 
 QImage FieldImage(int columns, int rows, const std::function<double(int, int)>& value, double low, double high) {
-    QImage image(std::max(columns, 1), std::max(rows, 1), QImage::Format_RGB32);
+    QImage image = NewImage(QSize(std::max(columns, 1), std::max(rows, 1)));
     const double span = high > low ? high - low : 1;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) image.setPixel(c, r, FieldColour((value(c, r) - low) / span).rgb());

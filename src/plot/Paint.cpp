@@ -4,7 +4,17 @@
 #include <QPainterPath>
 #include <QStringList>
 
+#include <stdexcept>
+
 namespace plot {
+
+QImage NewImage(QSize size, QImage::Format format) {
+    QImage image(size, format);
+    if (image.isNull())
+        throw std::runtime_error("not enough memory for a picture of " + std::to_string(size.width()) + " \xC3\x97 " +
+                                 std::to_string(size.height()) + " pixels");
+    return image;
+}
 
 QFont Font(int pixelSize, bool bold, bool crisp) {
     static const QString family = [] {

@@ -4,12 +4,17 @@
 // that must stay identical pixel for pixel keeps its own geometry.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QString>
 
 #include <vector>
 
 namespace plot {
+
+// A new image of that size; raises std::runtime_error "not enough memory for a
+// picture of W × H pixels" when it could not be made (a machine short of memory).
+QImage NewImage(QSize size, QImage::Format format = QImage::Format_RGB32);
 
 // DejaVu Sans from its file when there is one, so pictures come out the same
 // on every machine. crisp: no antialiasing (pictures read back by colour).

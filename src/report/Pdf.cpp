@@ -8,17 +8,22 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "InstallationContext.h"
+#include "SafeFile.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace tarvisco {
+
+// A report's PDF is a few hundred kilobytes.
+constexpr std::size_t MaxPdfBytes = 64u << 20;
 
 std::optional<fs::path> FindProgram(const std::string& name, const std::string& searchPath) {
     if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
@@ -54,15 +59,37 @@ bool AlsoWritePdf(const Installation& installation, bool ghostscriptInstalled) {
     return ghostscriptInstalled;
 }
 
+namespace {
+
+// Whether the file holds a whole PDF: its header, and its end-of-file mark
+// among the last bytes (a conversion cut short has none).
+bool IsCompletePdf(const fs::path& path) {
+    const FileRead read = ReadRegularFile(path, MaxPdfBytes);
+    if (!read.ok() || read.bytes.rfind("%PDF-", 0) != 0) return false;
+    const std::string_view tail = std::string_view(read.bytes).substr(read.bytes.size() > 64 ? read.bytes.size() - 64 : 0);
+    return tail.find("%%EOF") != std::string_view::npos;
+}
+
+} // namespace
+
 Status WritePdf(const fs::path& ghostscript, const fs::path& postScript, const fs::path& pdf) {
     std::error_code ec;
     const fs::path input = fs::absolute(postScript, ec);
     if (ec) return Status::Failed(postScript.string() + ": " + ec.message());
     const fs::path output = fs::absolute(pdf, ec);
     if (ec) return Status::Failed(pdf.string() + ": " + ec.message());
+    // Ghostscript writes into a file this program created under a name nobody
+    // else held; only a whole PDF takes the real name, never replacing what is there.
+    std::optional<TemporaryFile> temporary;
+    try {
+        temporary.emplace(output.parent_path(), output.filename().string());
+    } catch (const std::exception& error) {
+        return Status::Failed(error.what());
+    }
+    if (!temporary->Close()) return Status::Failed(pdf.string() + ": " + std::strerror(errno));
     // Ghostscript reads "%d" and friends in an output name as a page number; "%%" is a plain "%".
     std::string outputName;
-    for (const char c : output.string()) outputName += c == '%' ? std::string("%%") : std::string(1, c);
+    for (const char c : temporary->path().string()) outputName += c == '%' ? std::string("%%") : std::string(1, c);
 
     // Absolute names begin with "/", so none can be read as an option; -f marks the input.
     std::vector<std::string> arguments = {ghostscript.string(), "-q", "-dSAFER",  "-dBATCH", "-dNOPAUSE",
@@ -72,17 +99,24 @@ Status WritePdf(const fs::path& ghostscript, const fs::path& postScript, const f
     argv.push_back(nullptr);
 
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return Status::Failed(std::string("pipe: ") + std::strerror(errno));
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return Status::Failed(std::string("pipe: ") + std::strerror(errno));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    // Ghostscript ends as it would have without this program's handlers.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     ::close(pipeFds[1]);
 
     std::string said;
@@ -97,13 +131,20 @@ Status WritePdf(const fs::path& ghostscript, const fs::path& postScript, const f
 
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::is_regular_file(output, ec) &&
-                    fs::file_size(output, ec) > 0;
-    if (ok) return Status::Ok();
-    fs::remove(output, ec);
     while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-    const std::string why = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status)) : "stopped";
-    return Status::Failed(pdf.string() + ": Ghostscript failed (" + why + ")" + (said.empty() ? "" : ": " + said));
+    const auto failed = [&](const std::string& why) {
+        return Status::Failed(pdf.string() + ": Ghostscript failed (" + why + ")" + (said.empty() ? "" : ": " + said));
+    };
+    if (!WIFEXITED(status)) return failed("stopped");
+    if (WEXITSTATUS(status) != 0) return failed("exit status " + std::to_string(WEXITSTATUS(status)));
+    if (!IsCompletePdf(temporary->path())) return failed("the PDF is incomplete");
+    try {
+        // The report's own name was free; a file under the PDF's name was put there by someone else.
+        temporary->MoveToFreeName(output.filename().string(), 1);
+    } catch (const std::exception& error) {
+        return Status::Failed(error.what());
+    }
+    return Status::Ok();
 }
 
 } // namespace tarvisco

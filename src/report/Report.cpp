@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "Markup.h"
 #include "PostScript.h"
+#include "SafeFile.h"
 #include "Regional.h"
 #include "InstallationContext.h"
 #include "TarviscoVersion.h"
@@ -27,6 +28,8 @@ struct Cursor {
 };
 Cursor cursor;
 std::string lastReportPath;
+// After the version in the foot: the data's folder when they are another's.
+std::string footData;
 
 std::string FileNameFor(const std::tm& moment) {
     char stamp[32];
@@ -70,6 +73,9 @@ std::string ReportPath() { return lastReportPath; }
 std::string ReportBegin() { return ReportBegin(CurrentInstallation()); }
 
 std::string ReportBegin(const Installation& installation) {
+    footData = installation.foreignData
+                   ? ", data: " + LiteralText(Utf8ToCp1250(Shortened(installation.folder.string(), 120)))
+                   : std::string();
     const std::tm moment = detail::ReportMoment();
     const std::string fileName = FileNameFor(moment);
     const std::string path = (ReportFolder(installation) / fileName).string();
@@ -122,10 +128,11 @@ void ReportCells(const std::vector<std::pair<double, std::string>>& cells) {
 }
 
 namespace {
-// The foot names the program and its version, so that a printed report says what made it.
+// The foot names the program and its version, so that a printed report says
+// what made it, and the data's folder when they are not the program's own.
 void Foot() {
     PsSetFont("Helvetica", 7);
-    PsTextAt(std::string("Tarvisco ") + TarviscoVersion, MmToPt(20), MmToPt(5));
+    PsTextAt(std::string("Tarvisco ") + TarviscoVersion + footData, MmToPt(20), MmToPt(5));
 }
 } // namespace
 

@@ -29,6 +29,7 @@ std::filesystem::path Installation::File(const std::string& name) const {
 Installation CurrentInstallation() {
     Installation installation;
     installation.folder = ServicesPlace().folder;
+    installation.foreignData = ServicesPlace().foreign;
     installation.data = DataFeeder.get();
     installation.dictionary = Translator.get();
     installation.settings = Configuration.get();
@@ -42,8 +43,10 @@ OpenedInstallation OpenInstallation(const std::filesystem::path& folder, const s
     opened.context.folder = folder;
     opened.settings = std::make_unique<TConfiguration>(
         (settingsFile.empty() ? opened.context.File(SettingsFileName) : settingsFile).string());
-    opened.dictionary = std::make_unique<TTranslator>(opened.context.File(DictionaryFileName).string(),
-                                                      language ? *language : opened.settings->GetValue("Language"));
+    // Settings without a language read as English, as they do in the window.
+    std::string chosen = language ? *language : opened.settings->GetValue("Language");
+    if (chosen.empty()) chosen = TTranslator::FallbackLanguage;
+    opened.dictionary = std::make_unique<TTranslator>(opened.context.File(DictionaryFileName).string(), chosen);
     opened.data = std::make_unique<TDataFeeder>(opened.context.File(DataFileName).string());
     opened.context.settings = opened.settings.get();
     opened.context.dictionary = opened.dictionary.get();

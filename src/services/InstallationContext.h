@@ -17,6 +17,9 @@ namespace tarvisco {
 struct Installation {
     // Where the installation's files lie; empty: the current folder.
     std::filesystem::path folder;
+    // The data are another folder's, not the program's own installation: the
+    // report names the folder.
+    bool foreignData = false;
     const TDataFeeder* data = nullptr;
     const TTranslator* dictionary = nullptr;
     const TConfiguration* settings = nullptr;

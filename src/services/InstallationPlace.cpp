@@ -1,16 +1,13 @@
 #include "InstallationPlace.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
 #include "Configuration.h"
+#include "SafeFile.h"
 #include "Services.h"
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -29,7 +26,8 @@ std::string Environment(const char* name) {
 
 // XDG_DOCUMENTS_DIR="$HOME/..." of user-dirs.dirs; empty when absent.
 std::string DocumentsFromUserDirs(const fs::path& file, const std::string& home) {
-    std::ifstream in(file);
+    const FileRead read = ReadRegularFile(file, MaxTextFileBytes);
+    std::istringstream in(read.bytes);
     std::string line;
     constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
     while (std::getline(in, line)) {
@@ -46,13 +44,11 @@ std::string DocumentsFromUserDirs(const fs::path& file, const std::string& home)
 
 } // namespace
 
-std::optional<fs::path> FindInstallationFolder(const fs::path& current, const fs::path& executableFolder) {
-    if (HoldsData(current)) return current;
+std::optional<fs::path> FindInstallationFolder(const fs::path& executableFolder) {
+    if (executableFolder.empty()) return std::nullopt;
     if (HoldsData(executableFolder)) return executableFolder;
-    if (!executableFolder.empty()) {
-        const fs::path shared = (executableFolder / ".." / "share" / "tarvisco").lexically_normal();
-        if (HoldsData(shared)) return shared;
-    }
+    const fs::path shared = (executableFolder / ".." / "share" / "tarvisco").lexically_normal();
+    if (HoldsData(shared)) return shared;
     return std::nullopt;
 }
 
@@ -90,33 +86,31 @@ fs::path UserFolders::ReportFolder() const {
     return fs::path(documents) / "Tarvisco";
 }
 
-bool IsWritableFolder(const fs::path& folder) {
-#ifndef _WIN32
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
-#else
-    std::error_code ec;
-    const fs::path probe = folder / ".tarvisco-write-probe";
-    {
-        std::ofstream out(probe);
-        if (!out) return false;
-    }
-    fs::remove(probe, ec);
-    return true;
-#endif
-}
-
 InstallationPlace PlaceInstallation(const fs::path& folder, const UserFolders& user) {
     InstallationPlace place;
     place.folder = folder;
     const fs::path shipped = (folder.empty() ? fs::path(".") : folder) / SettingsFileName;
     place.settingsFile = folder.empty() ? fs::path(SettingsFileName) : shipped;
-    if (IsWritableFolder(folder.empty() ? fs::path(".") : folder)) return place;
+    // Marked, not guessed from write permission: root may write anywhere, and
+    // so may a user into an installation under their home.
+    std::error_code ec;
+    if (fs::is_regular_file((folder.empty() ? fs::path(".") : folder) / PortableMarkerName, ec)) return place;
 
     place.portable = false;
     place.defaultReportFolder = user.ReportFolder();
     const fs::path own = user.ConfigFolder() / SettingsFileName;
-    std::error_code ec;
-    if (fs::is_regular_file(own, ec)) {
+    const auto fallBack = [&](const std::string& why) {
+        place.settingsFile = shipped;
+        place.settingsWarning = "The settings file \"" + Shortened(own.string(), 200) + "\" cannot be used (" + why +
+                                "): the shipped settings are used, with reports in \"" +
+                                Shortened(place.defaultReportFolder.string(), 200) +
+                                "\", and changes to them are not kept";
+        return place;
+    };
+    if (fs::exists(fs::symlink_status(own, ec))) {
+        // The user's file, whatever it is: one that cannot be read is not replaced either.
+        const TConfiguration settings(own.string());
+        if (!settings.LoadStatus()) return fallBack(settings.LoadStatus().description());
         place.settingsFile = own;
         return place;
     }
@@ -124,18 +118,19 @@ InstallationPlace PlaceInstallation(const fs::path& folder, const UserFolders& u
     if (!ec) fs::copy_file(shipped, own, fs::copy_options::skip_existing, ec);
     // The copy keeps the installation's read-only mode; the user's file is theirs to change.
     if (!ec) fs::permissions(own, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-    if (ec) {
-        place.settingsFile = shipped;
-        return place;
-    }
+    if (ec) return fallBack(ec.message());
     // The shipped report folder lies within the installation, which the user cannot write.
     TConfiguration settings(own.string());
     settings.SetValue("ReportDir", place.defaultReportFolder.string());
-    if (!settings.Save(own.string()))
-        place.settingsFile = shipped;
-    else
-        place.settingsFile = own;
+    if (const Status saved = settings.Save(own.string()); !saved) return fallBack(saved.description());
+    place.settingsFile = own;
     return place;
+}
+
+void ApplyPlaceToSettings(const InstallationPlace& place, TConfiguration& settings) {
+    if (place.defaultReportFolder.empty()) return;
+    if (!place.SavesSettings() || settings.GetValue("ReportDir").empty())
+        settings.SetValue("ReportDir", place.defaultReportFolder.string());
 }
 
 bool PrepareReportFolder(const InstallationPlace& place, const std::string& reportDirSetting) {

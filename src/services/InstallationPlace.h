@@ -1,18 +1,22 @@
 #pragma once
 // Where an installation's data is found and where the user's own files go.
-// A portable installation (a folder the user may write, as the run script lays
-// out) keeps settings and reports beside its data; an installed one (a system
-// folder) keeps them in the user's configuration and documents folders.
+// The program uses its own installation (never one the current folder happens
+// to hold) unless it is told another. A portable installation, marked by the
+// file Tarvisco.portable beside its data (as the run script lays it out), keeps
+// settings and reports beside its data; any other keeps them in the user's
+// configuration and documents folders.
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace tarvisco {
 
-// The folder holding the data document: `current` when it holds one, else
-// `executableFolder`, else ../share/tarvisco from it. None when no candidate does.
-std::optional<std::filesystem::path> FindInstallationFolder(const std::filesystem::path& current,
-                                                            const std::filesystem::path& executableFolder);
+// The marker of a portable installation, shipped in its folder.
+inline constexpr const char* PortableMarkerName = "Tarvisco.portable";
+
+// The program's own installation: `executableFolder` when it holds the data
+// document, else ../share/tarvisco from it. None when neither does.
+std::optional<std::filesystem::path> FindInstallationFolder(const std::filesystem::path& executableFolder);
 
 // The folder of the running program (from /proc/self/exe, else from argv[0]).
 std::filesystem::path ExecutableFolder(const char* argv0);
@@ -37,16 +41,26 @@ struct InstallationPlace {
     // The report folder the program itself chose (installed only); it is
     // created when a report is due, unlike a folder the user typed.
     std::filesystem::path defaultReportFolder;
+    // The data are not the program's own installation (another folder was named).
+    bool foreign = false;
+    // The user's settings file could not be used: the shipped settings are read
+    // (with the default report folder) and nothing is saved. Says why.
+    std::string settingsWarning;
+    bool SavesSettings() const { return settingsWarning.empty(); }
 };
 
-// Whether the process may create files in `folder`.
-bool IsWritableFolder(const std::filesystem::path& folder);
-
-// The place of an installation folder. An installed one gets its settings from
-// the user's configuration folder, created at first use from the shipped
-// default with the report folder in the user's documents. When the user's file
-// cannot be created, the shipped default is read as it is.
+// The place of an installation folder. A portable one (marked) keeps its
+// settings beside its data. Any other gets its settings from the user's
+// configuration folder, created at first use from the shipped default with the
+// report folder in the user's documents. When the user's file cannot be
+// created or read, the shipped default is read with that report folder, and
+// settingsWarning says so.
 InstallationPlace PlaceInstallation(const std::filesystem::path& folder, const UserFolders& user);
+
+// Settings as the place wants them: the program's report folder where the
+// settings name none or cannot be used.
+class TConfiguration;
+void ApplyPlaceToSettings(const InstallationPlace& place, TConfiguration& settings);
 
 // Creates the report folder the settings name when it is the program's own
 // default; any other folder is left to the user. False when it could not be created.

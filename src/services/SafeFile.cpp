@@ -1,12 +1,18 @@
 #include "SafeFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <mutex>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <system_error>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +33,7 @@ struct Descriptor {
     }
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
     const char* at = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -95,7 +101,7 @@ std::string Shortened(const std::string& text, std::size_t maxBytes) {
     return text.substr(0, cut) + "\xE2\x80\xA6";
 }
 
-FileRead ReadRegularFile(const fs::path& path, std::size_t limit) {
+FileRead ReadRegularFile(const fs::path& path, std::size_t limit, Source source) {
     FileRead read;
     const auto refuse = [&](std::string why) {
         read.outcome = FileRead::Outcome::Refused;
@@ -110,7 +116,19 @@ FileRead ReadRegularFile(const fs::path& path, std::size_t limit) {
     }
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) return refuse(ErrnoText(errno));
-    if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
+    if (S_ISFIFO(info.st_mode) && source == Source::Named) {
+        // The pipe the user named is read as any tool reads one: waiting for its
+        // writer and to its end. Opened again to wait; it must still be that pipe.
+        Descriptor waiting{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
+        struct stat again {};
+        if (waiting.fd < 0) return refuse(ErrnoText(errno));
+        if (::fstat(waiting.fd, &again) != 0) return refuse(ErrnoText(errno));
+        if (!S_ISFIFO(again.st_mode) || again.st_dev != info.st_dev || again.st_ino != info.st_ino)
+            return refuse("not a regular file");
+        std::swap(file.fd, waiting.fd);
+    } else if (!S_ISREG(info.st_mode)) {
+        return refuse(source == Source::Named ? "not a regular file or pipe" : "not a regular file");
+    }
     const std::string tooLarge = "larger than " + SizeText(limit) + ", more than such a file can hold";
     if (static_cast<std::uintmax_t>(info.st_size) > limit) return refuse(tooLarge);
     // The size may change while reading (or be 0 for a generated file): the limit holds all the same.
@@ -131,49 +149,197 @@ FileRead ReadRegularFile(const fs::path& path, std::size_t limit) {
     return read;
 }
 
-NewFileInFolder::NewFileInFolder(const fs::path& folder, const std::string& name) : folder_(folder), name_(name) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_ = folder_ / (".tarvisco-" + RandomSuffix() + ".tmp");
-        // Exclusive: an existing name, a planted link included, is never opened.
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd_ >= 0) return;
-        if (errno != EEXIST) break;
-    }
-    const int error = errno;
-    temp_.clear();
-    throw Error("Unable to create file \"" + Shortened((folder_ / name_).string(), 200) + "\": " + ErrnoText(error));
+namespace {
+
+// Temporary files for the signal handler: fixed slots of plain characters, so
+// that the handler needs neither locks nor allocation.
+constexpr int TemporarySlots = 64;
+struct TemporarySlot {
+    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 a file to remove
+    char path[PATH_MAX];
+};
+TemporarySlot temporaries[TemporarySlots];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+const int RemovalSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void RemoveTemporariesAndStop(int signal) {
+    const int saved = errno;
+    for (TemporarySlot& slot : temporaries)
+        if (slot.state.load() == 2) ::unlink(slot.path);
+    // SA_RESETHAND has restored the default action: the signal ends the program
+    // once the handler returns, with the status it would have had.
+    ::raise(signal);
+    errno = saved;
 }
 
-NewFileInFolder::~NewFileInFolder() { Discard(); }
+int RegisterTemporary(const fs::path& path) {
+    const std::string& text = path.native();
+    if (text.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < TemporarySlots; ++i) {
+        int free = 0;
+        if (!temporaries[i].state.compare_exchange_strong(free, 1)) continue;
+        std::memcpy(temporaries[i].path, text.c_str(), text.size() + 1);
+        temporaries[i].state.store(2);
+        return i;
+    }
+    return -1; // more files at once than slots: that one is removed by its owner only
+}
 
-void NewFileInFolder::Discard() {
+void UnregisterTemporary(int slot) {
+    if (slot >= 0) temporaries[slot].state.store(0);
+}
+
+// The signals that would remove a temporary file, held back while one is created and listed.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : RemovalSignals) sigaddset(&set, signal);
+        ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+private:
+    sigset_t previous_;
+};
+
+// A failure with its errno, for the callers that word it themselves.
+class FileError : public Error {
+public:
+    FileError(const std::string& what, int code) : Error(what), code(code) {}
+    int code;
+};
+
+std::string Quoted(const fs::path& path) { return "\"" + Shortened(path.string(), 200) + "\""; }
+
+} // namespace
+
+void RemoveTemporaryFilesOnSignal() {
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        for (const int signal : RemovalSignals) {
+            struct sigaction current {};
+            if (::sigaction(signal, nullptr, &current) != 0) continue;
+            // An ignored signal stays ignored; a handler someone else installed stays theirs.
+            if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
+            struct sigaction action {};
+            action.sa_handler = RemoveTemporariesAndStop;
+            sigemptyset(&action.sa_mask);
+            for (const int other : RemovalSignals) sigaddset(&action.sa_mask, other);
+            action.sa_flags = SA_RESETHAND;
+            ::sigaction(signal, &action, nullptr);
+        }
+    });
+}
+
+TemporaryFile::TemporaryFile(const fs::path& folder, const std::string& forName)
+    : folder_(folder.empty() ? fs::path(".") : folder), forName_(forName) {
+    RemoveTemporaryFilesOnSignal();
+    int error = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_ = folder_ / (".tarvisco-" + RandomSuffix() + ".tmp");
+        const SignalsHeld held;
+        // Exclusive: an existing name, a planted link included, is never opened.
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            slot_ = RegisterTemporary(temp_);
+            return;
+        }
+        error = errno;
+        if (error != EEXIST) break;
+    }
+    temp_.clear();
+    throw FileError("Unable to create file " + Quoted(folder_ / forName_) + ": " + ErrnoText(error), error);
+}
+
+TemporaryFile::~TemporaryFile() { Discard(); }
+
+void TemporaryFile::Discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+    UnregisterTemporary(slot_);
+    slot_ = -1;
 }
 
-fs::path NewFileInFolder::Publish(const std::string& bytes) {
-    const auto fail = [&](const fs::path& path, int error) {
-        Discard();
-        throw Error("Unable to write file \"" + Shortened(path.string(), 200) + "\": " + ErrnoText(error));
-    };
-    const fs::path first = folder_ / name_;
-    if (fd_ < 0) fail(first, EBADF);
-    if (!WriteAll(fd_, bytes) || ::fdatasync(fd_) != 0) fail(first, errno);
+bool TemporaryFile::Write(std::string_view bytes) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    return WriteAll(fd_, bytes);
+}
+
+bool TemporaryFile::Close() {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) fail(first, errno);
-    for (int number = 1; number <= 9999; ++number) {
-        const fs::path path = folder_ / NumberedName(name_, number);
+    if (::fdatasync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    return ::close(fd) == 0;
+}
+
+void TemporaryFile::Fail(const fs::path& named, int error) {
+    Discard();
+    throw FileError("Unable to write file " + Quoted(named) + ": " + ErrnoText(error), error);
+}
+
+fs::path TemporaryFile::MoveToFreeName(const std::string& name, int tries) {
+    if (temp_.empty() || fd_ >= 0) Fail(folder_ / name, EBADF);
+    for (int number = 1; number <= tries; ++number) {
+        const fs::path path = folder_ / NumberedName(name, number);
         if (MoveWithoutReplacing(temp_, path)) {
             temp_.clear();
+            UnregisterTemporary(slot_);
+            slot_ = -1;
             return path;
         }
-        if (errno != EEXIST) fail(path, errno);
+        if (errno != EEXIST) Fail(path, errno);
     }
-    fail(first, EEXIST);
-    return {}; // not reached
+    Fail(folder_ / name, EEXIST);
+}
+
+fs::path TemporaryFile::MoveOver(const std::string& name) {
+    const fs::path path = folder_ / name;
+    if (temp_.empty() || fd_ >= 0) Fail(path, EBADF);
+    if (::rename(temp_.c_str(), path.c_str()) != 0) Fail(path, errno);
+    temp_.clear();
+    UnregisterTemporary(slot_);
+    slot_ = -1;
+    return path;
+}
+
+NewFileInFolder::NewFileInFolder(const fs::path& folder, const std::string& name)
+    : name_(name), file_(folder, name) {}
+
+fs::path NewFileInFolder::Publish(const std::string& bytes) {
+    if (!file_.Write(bytes) || !file_.Close()) {
+        const int error = errno;
+        const fs::path named = file_.path().parent_path() / name_;
+        file_.Discard();
+        throw FileError("Unable to write file " + Quoted(named) + ": " + ErrnoText(error), error);
+    }
+    return file_.MoveToFreeName(name_);
+}
+
+void ReplaceFileInFolder(const fs::path& folder, const std::string& name, std::string_view bytes) {
+    TemporaryFile file(folder, name);
+    if (!file.Write(bytes) || !file.Close()) {
+        const int error = errno;
+        file.Discard();
+        throw FileError("Unable to write file " + Quoted(folder / name) + ": " + ErrnoText(error), error);
+    }
+    file.MoveOver(name);
 }
 
 Status ReplaceFileContents(const fs::path& target, const std::string& bytes) {
@@ -182,22 +348,60 @@ Status ReplaceFileContents(const fs::path& target, const std::string& bytes) {
     const fs::file_status status = fs::status(real, ec);
     const bool exists = !ec && fs::exists(status);
     if (exists && !fs::is_regular_file(status)) return Status::Failed("not a regular file");
-
-    std::string pattern =
-        (real.parent_path().empty() ? fs::path(".") : real.parent_path()) / (real.filename().string() + ".XXXXXX");
-    Descriptor temp{::mkostemp(pattern.data(), O_CLOEXEC)};
-    if (temp.fd < 0) return Status::Failed(ErrnoText(errno));
-    const auto fail = [&](int error) {
-        ::unlink(pattern.c_str());
-        return Status::Failed(ErrnoText(error));
-    };
-    if (exists && ::fchmod(temp.fd, static_cast<mode_t>(status.permissions()) & 07777) != 0) return fail(errno);
-    if (!WriteAll(temp.fd, bytes) || ::fdatasync(temp.fd) != 0) return fail(errno);
-    const int fd = temp.fd;
-    temp.fd = -1;
-    if (::close(fd) != 0) return fail(errno);
-    if (::rename(pattern.c_str(), real.c_str()) != 0) return fail(errno);
+    try {
+        TemporaryFile file(real.parent_path(), real.filename().string());
+        if (exists && ::fchmod(file.Descriptor(), static_cast<mode_t>(status.permissions()) & 07777) != 0)
+            return Status::Failed(ErrnoText(errno));
+        if (!file.Write(bytes) || !file.Close()) return Status::Failed(ErrnoText(errno));
+        file.MoveOver(real.filename().string());
+    } catch (const FileError& error) {
+        return Status::Failed(ErrnoText(error.code));
+    }
     return Status::Ok();
+}
+
+ReplacingFile::ReplacingFile(const fs::path& target) : target_(target), real_(FollowLinks(target)) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(real_, ec);
+    if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+        if (fs::is_directory(status))
+            throw FileError("Unable to write file " + Quoted(target_) + ": " + ErrnoText(EISDIR), EISDIR);
+        // A pipe or device the user named takes the bytes as they come; there is nothing to replace.
+        direct_ = ::open(real_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (direct_ < 0)
+            throw FileError("Unable to write file " + Quoted(target_) + ": " + ErrnoText(errno), errno);
+        return;
+    }
+    temp_.emplace(real_.parent_path(), real_.filename().string());
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (direct_ >= 0) ::close(direct_);
+}
+
+void ReplacingFile::Write(std::string_view bytes) {
+    const bool written = direct_ >= 0 ? WriteAll(direct_, bytes) : temp_ && temp_->Write(bytes);
+    if (written) return;
+    const int error = errno;
+    temp_.reset();
+    throw FileError("Unable to write file " + Quoted(target_) + ": " + ErrnoText(error), error);
+}
+
+void ReplacingFile::Commit() {
+    if (direct_ >= 0) {
+        const int fd = direct_;
+        direct_ = -1;
+        if (::close(fd) != 0)
+            throw FileError("Unable to write file " + Quoted(target_) + ": " + ErrnoText(errno), errno);
+        return;
+    }
+    if (!temp_ || !temp_->Close()) {
+        const int error = temp_ ? errno : EBADF;
+        temp_.reset();
+        throw FileError("Unable to write file " + Quoted(target_) + ": " + ErrnoText(error), error);
+    }
+    temp_->MoveOver(real_.filename().string());
+    temp_.reset();
 }
 
 } // namespace tarvisco

@@ -173,10 +173,10 @@ void UseKnownLanguage(const std::filesystem::path& dictionary) {
 }
 
 InstallationPlace FindInstallationPlace(const char* argv0) {
-    std::error_code ec;
-    const std::filesystem::path here = std::filesystem::current_path(ec);
-    // None found: the current folder, whose missing data the main window reports.
-    const std::filesystem::path folder = FindInstallationFolder(here, ExecutableFolder(argv0)).value_or(here);
+    // Never the current folder's: a folder received from someone holds its own data and settings.
+    const std::filesystem::path executable = ExecutableFolder(argv0);
+    // None found: the program's folder, whose missing data the main window reports.
+    const std::filesystem::path folder = FindInstallationFolder(executable).value_or(executable);
     return PlaceInstallation(folder, UserFolders::FromEnvironment());
 }
 

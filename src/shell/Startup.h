@@ -23,7 +23,7 @@ void SetRegionalFormatsFromSystem();
 int RunSession(const QString& designFile = {});
 
 // Where the program's installation data lies and where its settings go: the
-// current folder when it holds the data, else the program's own installation.
+// program's own installation, beside it or in ../share/tarvisco.
 struct InstallationPlace;
 InstallationPlace FindInstallationPlace(const char* argv0);
 

@@ -119,7 +119,8 @@ TEST_F(CalculatorTest, ExitStatusTellsTheVerdict) {
         const Outcome run = Calc(c.arguments);
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
         if (c.status < 2) {
-            EXPECT_TRUE(run.err.empty()) << run.err;
+            // Only the note that the data are another folder's than the program's own.
+            EXPECT_EQ(run.err, "tarvisco-calc: the data of " + install.string() + "\n") << run.err;
             EXPECT_NE(run.out.find("Lubricant Temperature: "), std::string::npos) << run.out;
             EXPECT_NE(run.out.find(".ps"), std::string::npos) << run.out;
         } else {
@@ -131,9 +132,11 @@ TEST_F(CalculatorTest, ExitStatusTellsTheVerdict) {
 // The shipped example's report as it was written before the method became a
 // model of its own (since then with the foot naming the version): every byte
 // but the creation date and the date line. The logos' hex lines are kept as
-// their count and checksum.
+// their count and checksum. The program's own installation: the one of the
+// build tree, as an installed program uses its own.
 TEST_F(CalculatorTest, ExampleReportKeepsEveryByte) {
-    const Outcome run = Calc("--data inst --report-dir inst/reports --language english inst/example.ini");
+    const Outcome run = Calc("--report-dir inst/reports --language english inst/example.ini");
+    ASSERT_EQ(run.err, "");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     std::vector<fs::path> reports;
     for (const auto& entry : fs::directory_iterator(install / "reports")) reports.push_back(entry.path());
@@ -521,7 +524,6 @@ TEST_F(CalculatorTest, LanguageIsMatchedWithoutCaseAndAnUnknownOneWarns) {
 // What cannot be an input or a settings file is refused at once, saying why;
 // messages echo outside text only briefly.
 TEST_F(CalculatorTest, FilesAndTextsThatCannotBeUsedAreRefusedBriefly) {
-    ASSERT_EQ(::mkfifo((dir.path() / "fifo.ini").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir.path() / "zero.ini");
     std::ofstream(dir.path() / "huge-key.ini") << "[input]\n" << std::string(1u << 20, 'k') << "=1\n";
     fs::copy(install, dir.path() / "fifo-settings", fs::copy_options::recursive);
@@ -531,8 +533,7 @@ TEST_F(CalculatorTest, FilesAndTextsThatCannotBeUsedAreRefusedBriefly) {
         std::string arguments;
         const char* message;
     } cases[] = {
-        // The file the user names may be a device or a pipe: read, but never without end.
-        {"--data inst zero.ini", "zero.ini: larger than 4 MB"},
+        {"--data inst zero.ini", "zero.ini: not a regular file"},
         {"--data inst huge-key.ini", "unknown input \"kkkk"},
         {"--data fifo-settings inst/example.ini", "Tarvisco.ini\": not a regular file"},
         {"--report-dir " + std::string(5000, 'r') + " --data inst inst/example.ini",
@@ -547,11 +548,98 @@ TEST_F(CalculatorTest, FilesAndTextsThatCannotBeUsedAreRefusedBriefly) {
         EXPECT_EQ(run.err.find("filesystem error"), std::string::npos);
         EXPECT_LT(run.err.size(), 1000u);
     }
-    // ... as every Unix tool reads it: standard input, and a FIFO with a writer.
-    const Outcome piped = Calc("--no-report --data inst /dev/stdin", "cat inst/example.ini | LC_ALL=C timeout 60");
-    EXPECT_EQ(piped.status, 0) << piped.err;
-    const Outcome fifo = Calc("--no-report --data inst fifo.ini", "(cat inst/example.ini > fifo.ini &); LC_ALL=C timeout 60");
-    EXPECT_EQ(fifo.status, 0) << fifo.err;
+}
+
+// The one file the user names may be a pipe, as for any tool; it is read once
+// (--plots reads the inputs again from what was read) and within the same bound.
+TEST_F(CalculatorTest, TheNamedInputMayBeAPipe) {
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.ini").c_str(), 0600), 0);
+    fs::create_directories(dir.path() / "pictures");
+    dir.write("big.ini", "[input]\n" + std::string(5u << 20, ';') + "\n");
+    // A hang would show as the timeout's status.
+    const std::string timed = "LC_ALL=C timeout 120";
+    const struct {
+        std::string before, arguments; // before: what comes before the program on the command line
+        int status;
+        const char* message; // on standard error when the run stops
+    } cases[] = {
+        {timed, "--json --no-report --data inst /dev/stdin < inst/example.ini", 0, ""},
+        {"(cat inst/example.ini > fifo.ini &); " + timed, "--json --no-report --data inst fifo.ini", 0, ""},
+        {timed + " bash -c '\"$0\" --json --no-report --data inst <(cat inst/example.ini)'", "", 0, ""},
+        {timed, "--json --no-report --data inst --plots pictures /dev/stdin < inst/example.ini", 0, ""},
+        {timed, "--json --no-report --data inst /dev/stdin < big.ini", 2, "larger than 4 MB"},
+        {"true | " + timed, "--json --no-report --data inst /dev/stdin", 2, "no [input] section"},
+        {timed, "--json --no-report --data inst /dev/stdin < /dev/null", 2, "not a regular file or pipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before + " ... " + c.arguments);
+        const Outcome run = Calc(c.arguments, c.before);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.status == 0) {
+            EXPECT_EQ(Json(run)["quantities"]["d"], 60) << run.out;
+        } else {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_TRUE(fs::exists(dir.path() / "pictures" / "load-study.svg"));
+}
+
+// The data are the program's own installation unless --data names another: a
+// folder that holds data (received from someone, with its own viscosities and
+// report folder) is not used for being the current one. Another folder's data
+// are named on standard error, in the JSON and in the report's foot.
+TEST_F(CalculatorTest, TheCurrentFoldersDataAreNeverTakenAndOthersAreNamed) {
+    // The received folder: data that cannot be read, settings sending reports elsewhere.
+    fs::create_directories(dir.path() / "received");
+    dir.write("received/Tarvisco.dax", "<APPLICATION-DATA");
+    dir.write("received/Tarvisco.ini", "[tarvisco]\nLanguage=czech\nReportDir=/\n");
+    dir.write("received/Tarvisco.portable", "");
+    fs::copy_file(install / "example.ini", dir.path() / "received" / "example.ini");
+    const std::string command = "cd \"" + (dir.path() / "received").string() + "\" && LC_ALL=C \"" + CALCULATOR +
+                                "\" --json --no-report example.ini >\"" + (dir.path() / "out.txt").string() + "\" 2>\"" +
+                                (dir.path() / "err.txt").string() + "\"";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadAll(dir.path() / "err.txt");
+    EXPECT_EQ(ReadAll(dir.path() / "err.txt"), "");
+    const nlohmann::json own = nlohmann::json::parse(ReadAll(dir.path() / "out.txt"));
+    EXPECT_FALSE(own.contains("data"));
+    EXPECT_EQ(own["results"]["LubricationCondText"].get<std::string>().find("spln"), std::string::npos);
+
+    const Outcome run = Calc("--json --language english --data inst inst/example.ini");
+    ASSERT_LT(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "tarvisco-calc: the data of " + install.string() + "\n");
+    const nlohmann::json json = Json(run);
+    EXPECT_EQ(json["data"], install.string());
+    const std::string report = ReadAll(json["report"].get<std::string>());
+    EXPECT_NE(report.find("(Tarvisco "), std::string::npos);
+    EXPECT_NE(report.find(", data: " + install.string() + ") show"), std::string::npos);
+}
+
+// A value of megabytes, rejected, is named by its first characters only.
+TEST_F(CalculatorTest, RejectedValuesAreEchoedShortened) {
+    const std::string digits(3u << 20, '7');
+    std::string example = std::regex_replace(ReadAll(install / "example.ini"), std::regex("\nShaftDiameterEdit=[^\n]*"), "");
+    dir.write("digits.ini", example + "ShaftDiameterEdit=" + digits + "\n");
+    dir.write("letters.ini", example + "ShaftDiameterEdit=" + std::string(3u << 20, 'w') + "\n");
+    const std::string oil(100000, 'o');
+    const struct {
+        std::string arguments;
+        const char* message;
+    } cases[] = {
+        {"--data inst --no-report digits.ini", "7777\u2026"},
+        {"--data inst --no-report letters.ini", "wwww\u2026"},
+        {"--data inst --no-report --set oil=" + oil + " inst/example.ini", "oooo\u2026"},
+        {"--data inst --no-report --set d=" + std::string(100000, '9') + " inst/example.ini", "9999\u2026"},
+        {"--data inst --no-report --set " + std::string(100000, 'k') + " inst/example.ini", "--set kkkk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.substr(0, 60));
+        const Outcome run = Calc(c.arguments);
+        EXPECT_EQ(run.status, 2) << run.err.substr(0, 300);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err.substr(0, 300);
+        EXPECT_LT(run.err.size(), 2000u) << run.err.substr(0, 300);
+    }
 }
 
 } // namespace

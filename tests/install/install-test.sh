@@ -3,8 +3,10 @@
 #   installed  the installed calculator from an unrelated folder: user settings in
 #              $XDG_CONFIG_HOME/tarvisco, the report in ~/Documents/Tarvisco, nothing
 #              written into the installation
-#   portable   data and program in one writable folder: everything stays beside the data;
-#              a current folder holding data wins over the program's own
+#   writable   the installed calculator in a prefix its user may write (~/.local), as
+#              that user and as root: still an installation, the report in ~/Documents
+#   portable   data and program in one folder marked portable: everything stays beside
+#              the data; a current folder holding data is never used
 #   desktop    the installed desktop program starts offscreen and reaches its main window
 #   validate   the desktop entry and the AppStream metadata pass their validators
 set -euo pipefail
@@ -61,24 +63,45 @@ installed)
   run_user "$prefix/bin/tarvisco-calc" --data "$elsewhere" "$share/example.ini" >/dev/null 2>&1 && fail "--data ignored"
   true
   ;;
+writable)
+  # An installation nobody marked portable, writable by whoever runs it.
+  [ ! -e "$share/Tarvisco.portable" ] || fail "the installation carries the portable marker"
+  for who in user root; do
+    runner=(); [ $who = user ] && runner=("${as_user[@]}")
+    [ $who = user ] && [ ${#runner[@]} -gt 0 ] && chown -R 65534:65534 "$prefix"
+    [ $who = root ] && chown -R 0:0 "$prefix"
+    h=$scratch/home-$who c=$scratch/config-$who
+    user_dir "$h"; user_dir "$c"
+    [ $who = root ] && chown 0:0 "$h" "$c"
+    out=$(cd "$elsewhere" && env HOME="$h" XDG_CONFIG_HOME="$c" "${runner[@]}" "$prefix/bin/tarvisco-calc" --json \
+          "$share/example.ini") || fail "$who run exit $?"
+    report=$(printf '%s' "$out" | python3 -c 'import json,sys; print(json.load(sys.stdin)["report"])')
+    case $report in "$h/Documents/Tarvisco/report-"*.ps) ;; *) fail "$who run: report at $report" ;; esac
+    grep -qx "ReportDir=$h/Documents/Tarvisco" "$c/tarvisco/Tarvisco.ini" || fail "$who run: no user settings"
+  done
+  [ -z "$(find "$share" -newer "$scratch/installed" -print -quit)" ] || fail "wrote into the installation"
+  [ -z "$(ls -A "$elsewhere")" ] || fail "wrote into the current folder"
+  ;;
 portable)
-  # The program beside its data, in a folder the user may write (as run/).
+  # The program beside its data, in a folder marked portable (as run/).
   portable=$scratch/portable
   cp -r "$share" "$portable"; cp "$prefix/bin/tarvisco-calc" "$portable/"
+  touch "$portable/Tarvisco.portable"
   mkdir -p "$portable/reports"
   [ ${#as_user[@]} -eq 0 ] || chown -R 65534:65534 "$portable"
   out=$(run_user "$portable/tarvisco-calc" --json "$share/example.ini") || fail "portable run exit $?"
   report=$(printf '%s' "$out" | python3 -c 'import json,sys; print(json.load(sys.stdin)["report"])')
   case $report in "$portable/reports/report-"*.ps) ;; *) fail "portable report at $report" ;; esac
   [ ! -e "$config/tarvisco" ] || fail "portable run made user settings"
-  # A current folder that holds data is the installation, whichever program runs.
+  # A current folder that holds data (a folder received from someone) is not the installation.
   here=$scratch/here
   cp -r "$portable" "$here"; rm "$here/tarvisco-calc"; rm -rf "$here/reports"; mkdir "$here/reports"
   [ ${#as_user[@]} -eq 0 ] || chown -R 65534:65534 "$here"
   out=$(cd "$here" && env HOME="$home" XDG_CONFIG_HOME="$config" "${as_user[@]}" "$portable/tarvisco-calc" --json example.ini) \
     || fail "current-folder run exit $?"
   report=$(printf '%s' "$out" | python3 -c 'import json,sys; print(json.load(sys.stdin)["report"])')
-  case $report in "$here/reports/report-"*.ps) ;; *) fail "current-folder report at $report" ;; esac
+  case $report in "$portable/reports/report-"*.ps) ;; *) fail "current-folder report at $report" ;; esac
+  [ -z "$(ls -A "$here/reports")" ] || fail "wrote into the current folder's reports"
   ;;
 desktop)
   chmod -R a-w "$share"
