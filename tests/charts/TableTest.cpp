@@ -94,7 +94,9 @@ TEST_F(ShippedTable, AgreesWithTheClosedFormsWhereTheyHold) {
             EXPECT_GT(r.fpsi / fpsi, 0.90);
             EXPECT_LT(r.fpsi / fpsi, 1.065);
             // the attitude fit holds from lambda 0.1 on; below it the small-eccentricity test takes over
-            if (r.lambda >= 0.1) EXPECT_NEAR(r.attitude, fittedAttitude(c.ld, r.lambda), 5 * pi / 180);
+            if (r.lambda >= 0.1) {
+                EXPECT_NEAR(r.attitude, fittedAttitude(c.ld, r.lambda), 5 * pi / 180);
+            }
         }
     }
 }
