@@ -388,8 +388,10 @@ std::string TPicture::Serialize() const {
 std::optional<TPicture> TPicture::Restore(std::int32_t width, std::int32_t height, std::uint64_t size,
                                           const ByteSource& read) {
     if (width < 0 || height < 0) return std::nullopt;
+    // Empty sections have no buffer to read into.
+    auto take = [&](void* into, std::size_t count) { return count == 0 || read(into, count); };
     std::uint32_t head[4];
-    if (size < sizeof head || !read(head, sizeof head)) return std::nullopt;
+    if (size < sizeof head || !take(head, sizeof head)) return std::nullopt;
     const auto [colorCount, wide, rowRuns, columnRuns] = head;
     if (colorCount == 0 || colorCount > MaxColors || wide > 1 || (!wide && colorCount > 256)) return std::nullopt;
     const std::uint64_t runSize = wide ? sizeof(WideRun) : sizeof(NarrowRun);
@@ -400,7 +402,7 @@ std::optional<TPicture> TPicture::Restore(std::int32_t width, std::int32_t heigh
 
     TPicture picture(width, height);
     std::vector<std::uint64_t> keys(colorCount);
-    if (!read(keys.data(), keys.size() * 8) || keys[0] != ColorKey(TPixelColor{})) return std::nullopt;
+    if (!take(keys.data(), keys.size() * 8) || keys[0] != ColorKey(TPixelColor{})) return std::nullopt;
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (picture.table_.FindOrAdd(keys[i]) != i) return std::nullopt; // the same colour twice
         picture.colors_.push_back(ColorFromKey(keys[i]));
@@ -413,10 +415,10 @@ std::optional<TPicture> TPicture::Restore(std::int32_t width, std::int32_t heigh
         columns.offsets.resize(std::size_t(width) + 1);
         rows.runs.resize(rowRuns);
         columns.runs.resize(columnRuns);
-        if (!read(rows.offsets.data(), rows.offsets.size() * 4) ||
-            !read(columns.offsets.data(), columns.offsets.size() * 4) ||
-            !read(rows.runs.data(), rows.runs.size() * sizeof(Run)) ||
-            !read(columns.runs.data(), columns.runs.size() * sizeof(Run)))
+        if (!take(rows.offsets.data(), rows.offsets.size() * 4) ||
+            !take(columns.offsets.data(), columns.offsets.size() * 4) ||
+            !take(rows.runs.data(), rows.runs.size() * sizeof(Run)) ||
+            !take(columns.runs.data(), columns.runs.size() * sizeof(Run)))
             return false;
         if (!LinesHold(rows, std::uint32_t(width), colorCount) ||
             !LinesHold(columns, std::uint32_t(height), colorCount))

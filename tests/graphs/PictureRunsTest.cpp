@@ -120,7 +120,7 @@ std::optional<TPicture> RoundTrip(const TPicture& picture) {
     std::size_t at = 0;
     return TPicture::Restore(picture.Width(), picture.Height(), bytes.size(), [&](void* into, std::size_t count) {
         if (count > bytes.size() - at) return false;
-        std::memcpy(into, bytes.data() + at, count);
+        if (count > 0) std::memcpy(into, bytes.data() + at, count);
         at += count;
         return true;
     });
