@@ -2,6 +2,7 @@
 // pixels, a grid, axis labels as dark blocks and eight anti-aliased curves.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -170,5 +171,42 @@ void BM_ReadArgument(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadArgument);
+
+} // namespace
+
+namespace {
+
+// The shipped charts loaded as a run loads them: decoded with no cache folder
+// at all (HOME and XDG_CACHE_HOME unset), and read back from a cache folder
+// that already holds them.
+void LoadShipped(benchmark::State& state, bool cached) {
+    const std::string path = std::string(TARVISCO_DATA_DIR) + "/" + ChartFileNames[state.range(0)];
+    const std::filesystem::path cacheHome =
+        std::filesystem::temp_directory_path() / ("bench-chart-cache-" + std::to_string(::getpid()));
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::unsetenv("HOME");
+    if (cached)
+        ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
+    {
+        TEmpiricalGraph warm; // fills the cache for the cached runs
+        warm.LoadFromFile(path);
+    }
+    for (auto _ : state) {
+        TEmpiricalGraph g;
+        g.LoadFromFile(path);
+        benchmark::DoNotOptimize(g.IsUsable());
+    }
+    state.SetLabel(ChartFileNames[state.range(0)]);
+    ::unsetenv("XDG_CACHE_HOME");
+    if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
+    std::filesystem::remove_all(cacheHome);
+}
+
+void BM_LoadShippedChartDecoded(benchmark::State& state) { LoadShipped(state, false); }
+void BM_LoadShippedChartCached(benchmark::State& state) { LoadShipped(state, true); }
+BENCHMARK(BM_LoadShippedChartDecoded)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShippedChartCached)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,6 +23,8 @@ set(TARVISCO_TEST_DEFINITIONS
   TARVISCO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   GHOSTSCRIPT="${GHOSTSCRIPT}")
 
+set(TARVISCO_TEST_CACHE "${PROJECT_BINARY_DIR}/test-cache")
+
 function(tarvisco_add_test)
   cmake_parse_arguments(PARSE_ARGV 0 arg "NO_MAIN" "NAME;PREFIX" "SOURCES;LIBS;DEFINITIONS;PROPERTIES")
   if(arg_UNPARSED_ARGUMENTS)
@@ -45,8 +47,9 @@ function(tarvisco_add_test)
   if(arg_PREFIX)
     list(APPEND discover TEST_PREFIX "${arg_PREFIX}")
   endif()
-  if(arg_PROPERTIES)
-    list(APPEND discover PROPERTIES ${arg_PROPERTIES})
-  endif()
+  # Every test, and every calculator a test starts, shares one chart cache in
+  # the build tree: the charts are decoded once per build, not once per process,
+  # and nothing is written into the developer's own cache.
+  list(APPEND discover PROPERTIES ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${TARVISCO_TEST_CACHE}" ${arg_PROPERTIES})
   gtest_discover_tests(${discover})
 endfunction()

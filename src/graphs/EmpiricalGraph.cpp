@@ -1,6 +1,7 @@
 #include "EmpiricalGraph.h"
 
 #include <array>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -13,9 +14,13 @@
 #include <sstream>
 #include <string_view>
 
+#include <fcntl.h>
 #include <pugixml.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include "ChartCache.h"
 #include "Error.h"
 #include "HexCells.h"
 #include "Picture.h"
@@ -111,6 +116,35 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string DocumentError(const std::string& fileName, const std::string& what) {
     return "Chart document " + Quoted(fileName) + ": " + what;
+}
+
+// A regular file of at most a chart's size, read into one buffer of its size;
+// anything else (or a file that changes while read) takes the general reader,
+// which says why it is refused.
+FileRead ReadChartDocument(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0) {
+        struct stat info {};
+        FileRead read;
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && std::uintmax_t(info.st_size) <= MaxChartFileBytes) {
+            read.bytes.resize(std::size_t(info.st_size));
+            std::size_t got = 0;
+            for (;;) {
+                // One byte more than the size, to see the end.
+                char probe;
+                const bool full = got == read.bytes.size();
+                const ssize_t n =
+                    full ? ::read(fd, &probe, 1) : ::read(fd, read.bytes.data() + got, read.bytes.size() - got);
+                if (n < 0 && errno == EINTR) continue;
+                if (n == 0 && full) read.outcome = FileRead::Outcome::Read;
+                if (n <= 0 || full) break;
+                got += std::size_t(n);
+            }
+        }
+        ::close(fd);
+        if (read.ok()) return read;
+    }
+    return ReadRegularFile(fileName, MaxChartFileBytes);
 }
 
 // Inflates the zlib stream into the picture, stopping once every pixel has its
@@ -223,13 +257,15 @@ TEmpiricalGraph::~TEmpiricalGraph() = default;
 void TEmpiricalGraph::LoadFromFile(const std::string& fileName) {
     Impl& d = *impl_;
     // Only a regular file of a chart's size is read: a FIFO would wait for ever, a device never end.
-    FileRead read = ReadRegularFile(fileName, MaxChartFileBytes);
+    FileRead read = ReadChartDocument(fileName);
     if (!read.ok()) {
         d.loadStatus =
             Status::Failed(fileName + ": " + (read.outcome == FileRead::Outcome::Missing ? "not found" : read.reason));
         return;
     }
     d.loadStatus = Status::Ok();
+    // Before the parser writes into the bytes.
+    const detail::DocumentHash document = detail::HashDocument(read.bytes);
 
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(read.bytes.data(), read.bytes.size());
@@ -305,12 +341,22 @@ void TEmpiricalGraph::LoadFromFile(const std::string& fileName) {
         d.picture.reset();
         d.pictureRefused = width < 0 || height < 0 || std::uint64_t(width) * std::uint64_t(height) > MaxPicturePixels;
         if (!d.pictureRefused) {
-            auto picture = std::make_unique<detail::TPicture>(width, height);
-            if (const pugi::xml_node data = bitmap.first_child()) {
-                const char* text = NodeText(data);
-                InflateInto(DecodeHexCells(text, std::strlen(text)), *picture, fileName);
+            const pugi::xml_node data = bitmap.first_child();
+            const bool cached = data && std::uint64_t(width) * std::uint64_t(height) >= detail::MinCachedPixels;
+            std::unique_ptr<detail::TPicture> picture;
+            if (cached) {
+                if (auto known = detail::LoadCachedPicture(document, width, height))
+                    picture = std::make_unique<detail::TPicture>(std::move(*known));
             }
-            picture->Finish();
+            if (!picture) {
+                picture = std::make_unique<detail::TPicture>(width, height);
+                if (data) {
+                    const char* text = NodeText(data);
+                    InflateInto(DecodeHexCells(text, std::strlen(text)), *picture, fileName);
+                }
+                picture->Finish();
+                if (cached) detail::StoreCachedPicture(document, *picture);
+            }
             d.picture = std::move(picture);
         }
     }

@@ -1,6 +1,7 @@
 #include "Picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -72,96 +73,221 @@ TPixelColor ColorFromKey(std::uint64_t key) {
     return {channel(0), channel(2), channel(4), channel(6)};
 }
 
+namespace {
+
+std::atomic<std::uint64_t> NextSerial{1};
+
+constexpr std::uint32_t MaxWideLength = std::numeric_limits<std::uint16_t>::max();
+
+template <class Run>
+constexpr std::uint32_t MaxLength = std::numeric_limits<decltype(Run::length)>::max();
+
+// Where the last Pixel call of this thread ended, so that reading a row from
+// left to right walks each run once.
+struct RowCursor {
+    std::uint64_t serial = 0;
+    std::int32_t row = -1;
+    std::uint32_t run = 0;
+    std::int32_t start = 0; // column where that run begins
+};
+thread_local RowCursor Cursor;
+
+template <class Run>
+std::uint32_t IndexAt(const RunLines<Run>& rows, std::uint64_t serial, std::int32_t column, std::int32_t row) {
+    std::uint32_t k = rows.offsets[std::size_t(row)];
+    std::int32_t start = 0;
+    if (Cursor.serial == serial && Cursor.row == row && column >= Cursor.start) {
+        k = Cursor.run;
+        start = Cursor.start;
+    }
+    const std::uint32_t end = rows.offsets[std::size_t(row) + 1];
+    while (k + 1 < end && start + std::int32_t(rows.runs[k].length) <= column) start += rows.runs[k++].length;
+    Cursor = {serial, row, k, start};
+    return rows.runs[k].index;
+}
+
+template <class Run>
+PixelRun ScanDown(const RunLines<Run>& columns, std::int32_t column, std::int32_t height, std::uint32_t index) {
+    const std::uint32_t begin = columns.offsets[std::size_t(column)];
+    std::uint32_t k = columns.offsets[std::size_t(column) + 1];
+    std::int32_t bottom = height; // every row from here down is passed
+    while (k > begin && columns.runs[k - 1].index != index) bottom -= columns.runs[--k].length;
+    if (k == begin) return {};
+    const std::int32_t first = bottom - 1;
+    while (k > begin && columns.runs[k - 1].index == index) bottom -= columns.runs[--k].length;
+    return {true, first, bottom};
+}
+
+template <class Run>
+PixelRun ScanAcross(const RunLines<Run>& rows, std::int32_t row, std::uint32_t index) {
+    std::uint32_t k = rows.offsets[std::size_t(row)];
+    const std::uint32_t end = rows.offsets[std::size_t(row) + 1];
+    std::int32_t left = 0;
+    while (k < end && rows.runs[k].index != index) left += rows.runs[k++].length;
+    if (k == end) return {};
+    const std::int32_t first = left;
+    while (k < end && rows.runs[k].index == index) left += rows.runs[k++].length;
+    return {true, first, left - 1};
+}
+
+RunLines<NarrowRun> Narrowed(const RunLines<WideRun>& wide) {
+    RunLines<NarrowRun> narrow;
+    narrow.offsets.reserve(wide.offsets.size());
+    narrow.runs.reserve(wide.runs.size() + wide.runs.size() / 4);
+    narrow.offsets.push_back(0);
+    for (std::size_t line = 0; line + 1 < wide.offsets.size(); ++line) {
+        for (std::uint32_t k = wide.offsets[line]; k < wide.offsets[line + 1]; ++k) {
+            const auto index = static_cast<std::uint8_t>(wide.runs[k].index);
+            for (std::uint32_t left = wide.runs[k].length; left > 0;) {
+                const std::uint32_t take = std::min<std::uint32_t>(left, MaxLength<NarrowRun>);
+                narrow.runs.push_back({index, static_cast<std::uint8_t>(take)});
+                left -= take;
+            }
+        }
+        narrow.offsets.push_back(std::uint32_t(narrow.runs.size()));
+    }
+    return narrow;
+}
+
+// The columns from the finished rows, in two sweeps down the picture: one
+// counts each column's runs, the other writes them where they belong.
+template <class Run>
+RunLines<Run> ColumnsOf(const RunLines<Run>& rows, std::int32_t width, std::int32_t height) {
+    RunLines<Run> columns;
+    columns.offsets.assign(std::size_t(width) + 1, 0);
+    if (width == 0 || height == 0) return columns;
+    std::vector<std::uint16_t> index(std::size_t(width), 0);
+    std::vector<std::uint16_t> length(std::size_t(width), 0);
+    auto sweep = [&](auto&& emit) {
+        std::fill(length.begin(), length.end(), std::uint16_t(0));
+        for (std::int32_t r = 0; r < height; ++r) {
+            std::size_t c = 0;
+            for (std::uint32_t k = rows.offsets[std::size_t(r)]; k < rows.offsets[std::size_t(r) + 1]; ++k) {
+                const std::uint16_t ix = rows.runs[k].index;
+                for (const std::size_t end = c + rows.runs[k].length; c < end; ++c) {
+                    if (length[c] != 0 && index[c] == ix && length[c] < MaxLength<Run>) {
+                        ++length[c];
+                    } else {
+                        if (length[c] != 0) emit(c, index[c], length[c]);
+                        index[c] = ix;
+                        length[c] = 1;
+                    }
+                }
+            }
+        }
+        for (std::size_t c = 0; c < std::size_t(width); ++c) emit(c, index[c], length[c]);
+    };
+    sweep([&](std::size_t c, std::uint16_t, std::uint16_t) { ++columns.offsets[c + 1]; });
+    for (std::size_t c = 0; c < std::size_t(width); ++c) columns.offsets[c + 1] += columns.offsets[c];
+    columns.runs.resize(columns.offsets.back());
+    std::vector<std::uint32_t> at(columns.offsets.begin(), columns.offsets.end() - 1);
+    using Field = decltype(Run::index);
+    sweep([&](std::size_t c, std::uint16_t ix, std::uint16_t n) {
+        columns.runs[at[c]++] = Run{static_cast<Field>(ix), static_cast<Field>(n)};
+    });
+    return columns;
+}
+
+template <class T>
+void Put(std::string& out, const T* items, std::size_t count) {
+    out.append(reinterpret_cast<const char*>(items), count * sizeof(T));
+}
+
+// Offsets that rise from 0 to the run count, and lines whose runs are of real
+// colours and cover exactly their length.
+template <class Run>
+bool LinesHold(const RunLines<Run>& lines, std::uint32_t lineLength, std::size_t colors) {
+    if (lines.offsets.front() != 0 || lines.offsets.back() != lines.runs.size()) return false;
+    for (std::size_t line = 0; line + 1 < lines.offsets.size(); ++line) {
+        const std::uint32_t begin = lines.offsets[line], end = lines.offsets[line + 1];
+        if (end < begin || end > lines.runs.size()) return false;
+        std::uint64_t covered = 0;
+        for (std::uint32_t k = begin; k < end; ++k) {
+            if (lines.runs[k].length == 0 || lines.runs[k].index >= colors) return false;
+            covered += lines.runs[k].length;
+        }
+        if (covered != lineLength) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TPicture::TPicture(std::int32_t width, std::int32_t height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), byRow_(std::vector<std::uint8_t>(PixelCount(), 0)) {
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), serial_(NextSerial++) {
     // Index 0 is transparent black: the colour of every pixel the data leaves out.
     const TPixelColor none{};
     table_.FindOrAdd(ColorKey(none));
     colors_.push_back(none);
     lastKey_ = ColorKey(none);
     lastIndex_ = 0;
+    building_.offsets.push_back(0);
 }
 
-std::size_t TPicture::IndexBytes() const {
-    return std::visit([](const auto& v) { return sizeof(v[0]); }, byRow_);
+std::size_t TPicture::RunCount() const {
+    std::size_t n = 0;
+    for (const Lines* lines : {&rows_, &columns_}) std::visit([&](const auto& l) { n += l.runs.size(); }, *lines);
+    return n;
 }
 
-namespace {
-
-// Maps whole pixels to indices until a colour needs a wider index than Index
-// holds; returns how many pixels were mapped.
-template <class Index>
-std::size_t MapInto(const unsigned char* bytes, std::size_t count, Index* out, ColorTable& table,
-                    std::vector<TPixelColor>& colors, std::uint64_t& lastKey, std::uint32_t& lastIndex) {
-    constexpr std::uint32_t limit = std::numeric_limits<Index>::max();
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint64_t key;
-        std::memcpy(&key, bytes + 8 * i, 8);
-        if (key != lastKey) {
-            const std::size_t before = table.Size();
-            const std::uint32_t index = table.FindOrAdd(key);
-            if (table.Size() != before) colors.push_back(ColorFromKey(key));
-            if (colors.size() > TPicture::MaxColors) return i;
-            if (index > limit) return i;
-            lastKey = key;
-            lastIndex = index;
-        }
-        out[i] = static_cast<Index>(lastIndex);
-    }
-    return count;
+std::size_t TPicture::RunBytes() const {
+    std::size_t n = 0;
+    for (const Lines* lines : {&rows_, &columns_})
+        std::visit([&](const auto& l) { n += l.runs.size() * sizeof(l.runs[0]) + l.offsets.size() * 4; }, *lines);
+    return n;
 }
 
-template <class Wide, class Narrow>
-std::vector<Wide> Widened(const std::vector<Narrow>& v) {
-    return std::vector<Wide>(v.begin(), v.end());
+void TPicture::EndRun() {
+    if (runLength_ > 0) building_.runs.push_back({std::uint16_t(runIndex_), std::uint16_t(runLength_)});
+    runLength_ = 0;
 }
 
-// Column-major copy in square tiles so that both sides stay in cache.
-template <class Index>
-std::vector<Index> Transposed(const std::vector<Index>& rows, std::size_t width, std::size_t height) {
-    std::vector<Index> cols(rows.size());
-    constexpr std::size_t tile = 64;
-    for (std::size_t r0 = 0; r0 < height; r0 += tile) {
-        const std::size_t r1 = std::min(height, r0 + tile);
-        for (std::size_t c0 = 0; c0 < width; c0 += tile) {
-            const std::size_t c1 = std::min(width, c0 + tile);
-            for (std::size_t c = c0; c < c1; ++c) {
-                Index* dst = cols.data() + c * height;
-                const Index* src = rows.data() + c;
-                for (std::size_t r = r0; r < r1; ++r) dst[r] = src[r * width];
-            }
-        }
-    }
-    return cols;
-}
-
-} // namespace
-
-void TPicture::Widen() {
-    if (auto* v8 = std::get_if<std::vector<std::uint8_t>>(&byRow_))
-        byRow_ = Widened<std::uint16_t>(*v8);
-    else if (auto* v16 = std::get_if<std::vector<std::uint16_t>>(&byRow_))
-        byRow_ = Widened<std::uint32_t>(*v16);
+void TPicture::EndRowIfFull() {
+    if (rowFill_ < width_) return;
+    EndRun();
+    building_.offsets.push_back(std::uint32_t(building_.runs.size()));
+    rowFill_ = 0;
 }
 
 void TPicture::MapPixels(const unsigned char* bytes, std::size_t count) {
-    while (count > 0 && !tooManyColors_) {
-        const std::size_t done = std::visit(
-            [&](auto& v) { return MapInto(bytes, count, v.data() + written_, table_, colors_, lastKey_, lastIndex_); },
-            byRow_);
-        written_ += done;
-        bytes += 8 * done;
-        count -= done;
-        if (colors_.size() > MaxColors) {
-            tooManyColors_ = true;
-            return;
+    while (count > 0) {
+        // The rest of the current row, or what there is of it.
+        const std::size_t n = std::min<std::size_t>(count, std::size_t(width_ - rowFill_));
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint64_t key;
+            std::memcpy(&key, bytes + 8 * i, 8);
+            if (key != lastKey_) {
+                const std::size_t before = table_.Size();
+                const std::uint32_t index = table_.FindOrAdd(key);
+                if (table_.Size() != before) colors_.push_back(ColorFromKey(key));
+                if (colors_.size() > MaxColors) {
+                    tooManyColors_ = true;
+                    rowFill_ += std::int32_t(i);
+                    written_ += i;
+                    return;
+                }
+                lastKey_ = key;
+                lastIndex_ = index;
+            }
+            if (lastIndex_ == runIndex_ && runLength_ > 0 && runLength_ < MaxWideLength) {
+                ++runLength_;
+            } else {
+                EndRun();
+                runIndex_ = lastIndex_;
+                runLength_ = 1;
+            }
         }
-        if (count > 0) Widen();
+        rowFill_ += std::int32_t(n);
+        written_ += n;
+        bytes += 8 * n;
+        count -= n;
+        EndRowIfFull();
     }
 }
 
 void TPicture::Write(const unsigned char* bytes, std::size_t count) {
     const std::uint64_t total = PixelCount();
+    if (tooManyColors_ || finished_) return;
     if (pendingCount_ > 0 && written_ < total) {
         const std::size_t take = std::min<std::size_t>(8 - pendingCount_, count);
         std::memcpy(pending_ + pendingCount_, bytes, take);
@@ -171,10 +297,12 @@ void TPicture::Write(const unsigned char* bytes, std::size_t count) {
         if (pendingCount_ < 8) return;
         MapPixels(pending_, 1);
         pendingCount_ = 0;
+        if (tooManyColors_) return;
     }
     if (written_ >= total) return;
     const std::size_t whole = std::size_t(std::min<std::uint64_t>(count / 8, total - written_));
     MapPixels(bytes, whole);
+    if (tooManyColors_) return;
     bytes += 8 * whole;
     count -= 8 * whole;
     if (written_ < total && count > 0) {
@@ -186,66 +314,124 @@ void TPicture::Write(const unsigned char* bytes, std::size_t count) {
 void TPicture::Finish() {
     if (finished_) return;
     finished_ = true;
-    std::visit(
-        [&](const auto& rows) {
-            using Index = std::decay_t<decltype(rows[0])>;
-            if (colors_.size() == 1)
-                byColumn_ = std::vector<Index>(rows.size(), 0);
-            else
-                byColumn_ = Transposed(rows, std::size_t(width_), std::size_t(height_));
-        },
-        byRow_);
+    // Whatever the data left out stays transparent black.
+    if (width_ > 0) {
+        while (building_.offsets.size() < std::size_t(height_) + 1) {
+            for (std::uint32_t left = std::uint32_t(width_ - rowFill_); left > 0;) {
+                if (runLength_ == 0 || runIndex_ != 0 || runLength_ == MaxWideLength) {
+                    EndRun();
+                    runIndex_ = 0;
+                }
+                const std::uint32_t take = std::min(left, MaxWideLength - runLength_);
+                runLength_ += take;
+                left -= take;
+            }
+            rowFill_ = width_;
+            EndRowIfFull();
+        }
+    } else {
+        building_.offsets.assign(std::size_t(height_) + 1, 0);
+    }
+    if (colors_.size() <= 256) {
+        rows_ = Narrowed(building_);
+        columns_ = ColumnsOf(std::get<RunLines<NarrowRun>>(rows_), width_, height_);
+    } else {
+        rows_ = std::move(building_);
+        columns_ = ColumnsOf(std::get<RunLines<WideRun>>(rows_), width_, height_);
+    }
+    building_ = {};
 }
 
 TPixelColor TPicture::Pixel(std::int32_t column, std::int32_t row) const {
-    if (column < 0 || row < 0 || column >= width_ || row >= height_) return {};
-    const std::size_t at = std::size_t(row) * std::size_t(width_) + std::size_t(column);
-    return colors_[std::visit([&](const auto& v) { return std::uint32_t(v[at]); }, byRow_)];
+    if (!finished_ || column < 0 || row < 0 || column >= width_ || row >= height_) return {};
+    return colors_[std::visit([&](const auto& rows) { return IndexAt(rows, serial_, column, row); }, rows_)];
 }
-
-namespace {
-
-template <class Index>
-PixelRun ScanDown(const Index* line, std::int32_t count, std::uint32_t index) {
-    std::int32_t i = count - 1;
-    while (i >= 0 && line[i] != index) --i;
-    if (i < 0) return {};
-    const std::int32_t first = i;
-    while (i >= 0 && line[i] == index) --i;
-    return {true, first, i + 1};
-}
-
-template <class Index>
-PixelRun ScanUp(const Index* line, std::int32_t count, std::uint32_t index) {
-    std::int32_t i = 0;
-    while (i < count && line[i] != index) ++i;
-    if (i == count) return {};
-    const std::int32_t first = i;
-    while (i < count && line[i] == index) ++i;
-    return {true, first, i - 1};
-}
-
-} // namespace
 
 PixelRun TPicture::ScanColumnUp(std::int32_t column, const TPixelColor& color) const {
-    if (column < 0 || column >= width_) return {};
+    if (!finished_ || column < 0 || column >= width_) return {};
     const auto index = table_.Find(ColorKey(color));
     if (!index) return {};
-    return std::visit(
-        [&](const auto& v) {
-            if (v.size() != PixelCount()) return PixelRun{}; // not finished
-            return ScanDown(v.data() + std::size_t(column) * std::size_t(height_), height_, *index);
-        },
-        byColumn_);
+    return std::visit([&](const auto& columns) { return ScanDown(columns, column, height_, *index); }, columns_);
 }
 
 PixelRun TPicture::ScanRowRight(std::int32_t row, const TPixelColor& color) const {
-    if (row < 0 || row >= height_) return {};
+    if (!finished_ || row < 0 || row >= height_) return {};
     const auto index = table_.Find(ColorKey(color));
     if (!index) return {};
-    return std::visit(
-        [&](const auto& v) { return ScanUp(v.data() + std::size_t(row) * std::size_t(width_), width_, *index); },
-        byRow_);
+    return std::visit([&](const auto& rows) { return ScanAcross(rows, row, *index); }, rows_);
+}
+
+std::string TPicture::Serialize() const {
+    std::string out;
+    const bool wide = std::holds_alternative<RunLines<WideRun>>(rows_);
+    std::visit(
+        [&](const auto& rows) {
+            using Run = std::decay_t<decltype(rows.runs[0])>;
+            const auto& columns = std::get<RunLines<Run>>(columns_);
+            const std::uint32_t head[4] = {std::uint32_t(colors_.size()), wide ? 1u : 0u,
+                                           std::uint32_t(rows.runs.size()), std::uint32_t(columns.runs.size())};
+            std::vector<std::uint64_t> keys;
+            for (const TPixelColor& c : colors_) keys.push_back(ColorKey(c));
+            out.reserve(sizeof head + keys.size() * 8 + (rows.offsets.size() + columns.offsets.size()) * 4 +
+                        (rows.runs.size() + columns.runs.size()) * sizeof(Run));
+            Put(out, head, 4);
+            Put(out, keys.data(), keys.size());
+            Put(out, rows.offsets.data(), rows.offsets.size());
+            Put(out, columns.offsets.data(), columns.offsets.size());
+            Put(out, rows.runs.data(), rows.runs.size());
+            Put(out, columns.runs.data(), columns.runs.size());
+        },
+        rows_);
+    return out;
+}
+
+std::optional<TPicture> TPicture::Restore(std::int32_t width, std::int32_t height, std::uint64_t size,
+                                          const ByteSource& read) {
+    if (width < 0 || height < 0) return std::nullopt;
+    // Empty sections have no buffer to read into.
+    auto take = [&](void* into, std::size_t count) { return count == 0 || read(into, count); };
+    std::uint32_t head[4];
+    if (size < sizeof head || !take(head, sizeof head)) return std::nullopt;
+    const auto [colorCount, wide, rowRuns, columnRuns] = head;
+    if (colorCount == 0 || colorCount > MaxColors || wide > 1 || (!wide && colorCount > 256)) return std::nullopt;
+    const std::uint64_t runSize = wide ? sizeof(WideRun) : sizeof(NarrowRun);
+    // Counts that do not add up to the size are refused before anything is allocated for them.
+    if (size != sizeof head + std::uint64_t(colorCount) * 8 + (std::uint64_t(width) + std::uint64_t(height) + 2) * 4 +
+                    (std::uint64_t(rowRuns) + columnRuns) * runSize)
+        return std::nullopt;
+
+    TPicture picture(width, height);
+    std::vector<std::uint64_t> keys(colorCount);
+    if (!take(keys.data(), keys.size() * 8) || keys[0] != ColorKey(TPixelColor{})) return std::nullopt;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (picture.table_.FindOrAdd(keys[i]) != i) return std::nullopt; // the same colour twice
+        picture.colors_.push_back(ColorFromKey(keys[i]));
+    }
+
+    auto restore = [&](auto run) -> bool {
+        using Run = decltype(run);
+        RunLines<Run> rows, columns;
+        rows.offsets.resize(std::size_t(height) + 1);
+        columns.offsets.resize(std::size_t(width) + 1);
+        rows.runs.resize(rowRuns);
+        columns.runs.resize(columnRuns);
+        if (!take(rows.offsets.data(), rows.offsets.size() * 4) ||
+            !take(columns.offsets.data(), columns.offsets.size() * 4) ||
+            !take(rows.runs.data(), rows.runs.size() * sizeof(Run)) ||
+            !take(columns.runs.data(), columns.runs.size() * sizeof(Run)))
+            return false;
+        if (!LinesHold(rows, std::uint32_t(width), colorCount) ||
+            !LinesHold(columns, std::uint32_t(height), colorCount))
+            return false;
+        picture.rows_ = std::move(rows);
+        picture.columns_ = std::move(columns);
+        return true;
+    };
+    if (!(wide ? restore(WideRun{}) : restore(NarrowRun{}))) return std::nullopt;
+    picture.building_ = {};
+    picture.written_ = picture.PixelCount();
+    picture.finished_ = true;
+    return picture;
 }
 
 } // namespace tarvisco::detail

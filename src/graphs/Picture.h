@@ -1,11 +1,16 @@
 #pragma once
-// The chart picture held as indices into its own palette of distinct colours,
-// once row by row and once column by column, so that scanning either a row or
-// a column reads contiguous memory. A chart has few colours, so an index is
-// usually one byte against the eight of a stored pixel.
+// The chart picture held as runs of indices into its own palette of distinct
+// colours, once row by row and once column by column, so that scanning either
+// a row or a column walks a few dozen runs. A chart is mostly long stretches
+// of one colour: the f/psi chart's 17 million pixels make about a million runs.
+// The rows are built while the pixels stream in; the columns once they are all
+// there, so neither whole plane of pixels is ever held.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -39,6 +44,46 @@ struct PixelRun {
     std::int32_t last = 0;  // where the run of it ended
 };
 
+// One run of a line: a palette index and how many pixels of it follow. A run
+// longer than the length field holds is stored as several runs of the same
+// index; scans treat them as one.
+template <class Field>
+struct RunOf {
+    Field index;
+    Field length;
+};
+using NarrowRun = RunOf<std::uint8_t>; // pictures of at most 256 colours
+using WideRun = RunOf<std::uint16_t>;  // up to MaxColors
+
+// Leaves new elements uninitialised: runs and offsets are always written
+// over whole, by a sweep or by reading a cache file.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// Lines (rows or columns) of runs: the runs of line i are runs[offsets[i]] up
+// to runs[offsets[i + 1]]. Rows run left to right, columns top to bottom.
+template <class Run>
+struct RunLines {
+    std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> offsets;
+    std::vector<Run, UninitialisedAllocator<Run>> runs;
+};
+
 class TPicture {
 public:
     // Every pixel starts transparent black, which matches no curve.
@@ -51,7 +96,8 @@ public:
     // Takes inflated bytes in order, row 0 first, eight per pixel; a pixel may
     // be split between two calls. Bytes after the last pixel are ignored.
     void Write(const unsigned char* bytes, std::size_t count);
-    // Builds the column-major copy after the last Write; later calls do nothing.
+    // Fills what the data left out and builds the columns after the last
+    // Write; later calls do nothing. Nothing reads before it.
     void Finish();
 
     TPixelColor Pixel(std::int32_t column, std::int32_t row) const;
@@ -60,7 +106,9 @@ public:
     static constexpr std::size_t MaxColors = 4096;
     // Write met more than MaxColors colours and mapped nothing after that.
     bool TooManyColors() const { return tooManyColors_; }
-    std::size_t IndexBytes() const;
+    // Runs held for the rows and for the columns, and the bytes they take.
+    std::size_t RunCount() const;
+    std::size_t RunBytes() const;
 
     // Scans column upwards from the last row for the colour: first is the
     // lowest matching row, last the top of its run.
@@ -69,19 +117,36 @@ public:
     // column, last the right end of its run.
     PixelRun ScanRowRight(std::int32_t row, const TPixelColor& color) const;
 
+    // The finished picture as bytes for the chart cache, and back. Restore
+    // takes `size` bytes from `read` (which fills the whole buffer or fails)
+    // straight into the runs, checks every count, offset, index and run length
+    // against the picture's size, and gives nothing for bytes that do not
+    // describe a width x height picture.
+    std::string Serialize() const;
+    using ByteSource = std::function<bool(void* into, std::size_t count)>;
+    static std::optional<TPicture> Restore(std::int32_t width, std::int32_t height, std::uint64_t size,
+                                           const ByteSource& read);
+
 private:
-    using Plane = std::variant<std::vector<std::uint8_t>, std::vector<std::uint16_t>, std::vector<std::uint32_t>>;
+    using Lines = std::variant<RunLines<NarrowRun>, RunLines<WideRun>>;
 
     void MapPixels(const unsigned char* bytes, std::size_t count);
-    void Widen();
+    void EndRun();
+    void EndRowIfFull();
 
     std::int32_t width_;
     std::int32_t height_;
+    std::uint64_t serial_; // tells pictures apart for the Pixel cursor
     std::vector<TPixelColor> colors_;
     ColorTable table_;
-    Plane byRow_;
-    Plane byColumn_;
+    // Rows while they stream in, always wide; narrowed by Finish when the palette allows.
+    RunLines<WideRun> building_;
+    Lines rows_;
+    Lines columns_;
     std::uint64_t written_ = 0;
+    std::int32_t rowFill_ = 0; // pixels of the current row already in runs or in the open run
+    std::uint32_t runIndex_ = 0;
+    std::uint32_t runLength_ = 0;
     std::uint64_t lastKey_ = 0;
     std::uint32_t lastIndex_ = 0;
     unsigned char pending_[8] = {};

@@ -1,0 +1,208 @@
+#include "ChartCache.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xxhash.h>
+
+namespace tarvisco::detail {
+
+namespace {
+
+// Raise when the runs or their layout change: files of another version are not read.
+constexpr std::uint32_t FormatVersion = 1;
+constexpr char Magic[8] = {'t', 'v', 'c', 'h', 'a', 'r', 't', '\n'};
+// Written in the machine's own order; a file from another order fails this.
+constexpr std::uint32_t ByteOrderMark = 0x01020304;
+// The runs of the largest picture a document may declare, with room to spare.
+constexpr std::uint64_t MaxPayloadBytes = 512ull << 20;
+
+struct Header {
+    char magic[8];
+    std::uint32_t version;
+    std::uint32_t byteOrder;
+    DocumentHash document;
+    std::int32_t width;
+    std::int32_t height;
+    std::uint64_t payloadBytes;
+    std::uint64_t payloadChecksum;
+};
+static_assert(sizeof(Header) == 56);
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+std::string Hex(const unsigned char* bytes, std::size_t count) {
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (std::size_t i = 0; i < count; ++i) (s += digits[bytes[i] >> 4]) += digits[bytes[i] & 15];
+    return s;
+}
+
+std::string FileName(const DocumentHash& document) {
+    return Hex(document.data(), document.size()) + "-" + std::to_string(FormatVersion) + ".pic";
+}
+
+// Others must not be able to put a picture there for us to believe.
+bool OursAndClosed(const struct stat& st) {
+    return st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+int OpenFolder(bool create) {
+    const std::filesystem::path folder = ChartCacheFolder();
+    if (folder.empty()) return -1;
+    if (create) {
+        // The base folder (~/.cache) and ours, private as a cache should be; errors show at the open.
+        ::mkdir(folder.parent_path().c_str(), 0700);
+        ::mkdir(folder.c_str(), 0700);
+    }
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISDIR(st.st_mode) || !OursAndClosed(st)) return -1;
+    return fd.release();
+}
+
+bool ReadAll(int fd, void* data, std::size_t count) {
+    auto* at = static_cast<char*>(data);
+    while (count > 0) {
+        const ssize_t n = ::read(fd, at, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        count -= std::size_t(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t count) {
+    const auto* at = static_cast<const char*>(data);
+    while (count > 0) {
+        const ssize_t n = ::write(fd, at, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        count -= std::size_t(n);
+    }
+    return true;
+}
+
+std::string TemporaryName(const std::string& name) {
+    static std::atomic<std::uint64_t> counter{0};
+    const auto now = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::uint64_t mix = XXH3_64bits_withSeed(&now, sizeof now, counter++ ^ std::uint64_t(::getpid()) << 32);
+    return "." + name + "." + std::to_string(::getpid()) + "." + Hex(reinterpret_cast<const unsigned char*>(&mix), 8) +
+           ".tmp";
+}
+
+} // namespace
+
+DocumentHash HashDocument(const std::string& bytes) {
+    const XXH128_hash_t hash = XXH3_128bits(bytes.data(), bytes.size());
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, hash);
+    DocumentHash out;
+    static_assert(sizeof canonical.digest == out.size());
+    std::memcpy(out.data(), canonical.digest, out.size());
+    return out;
+}
+
+std::filesystem::path ChartCacheFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/') return std::filesystem::path(cache) / "tarvisco";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::filesystem::path(home) / ".cache" / "tarvisco";
+    return {};
+}
+
+std::optional<TPicture> LoadCachedPicture(const DocumentHash& document, std::int32_t width, std::int32_t height) {
+    try {
+        Fd folder(OpenFolder(false));
+        if (folder.get() < 0) return std::nullopt;
+        // Non-blocking so that a FIFO under the name is not waited on; it is refused below.
+        Fd fd(::openat(folder.get(), FileName(document).c_str(),
+                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            return std::nullopt;
+        Header header{};
+        if (std::uint64_t(st.st_size) < sizeof header || !ReadAll(fd.get(), &header, sizeof header))
+            return std::nullopt;
+        if (std::memcmp(header.magic, Magic, sizeof Magic) != 0 || header.version != FormatVersion ||
+            header.byteOrder != ByteOrderMark || header.document != document || header.width != width ||
+            header.height != height || header.payloadBytes > MaxPayloadBytes ||
+            std::uint64_t(st.st_size) != sizeof header + header.payloadBytes)
+            return std::nullopt;
+        // The runs are read straight into the picture, the checksum taken on the way.
+        struct StateFree {
+            void operator()(XXH3_state_t* s) const { XXH3_freeState(s); }
+        };
+        std::unique_ptr<XXH3_state_t, StateFree> state(XXH3_createState());
+        if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return std::nullopt;
+        auto read = [&](void* into, std::size_t count) {
+            return ReadAll(fd.get(), into, count) && XXH3_64bits_update(state.get(), into, count) == XXH_OK;
+        };
+        std::optional<TPicture> picture = TPicture::Restore(width, height, header.payloadBytes, read);
+        if (!picture || XXH3_64bits_digest(state.get()) != header.payloadChecksum) return std::nullopt;
+        // Nothing may follow the payload either.
+        char more;
+        if (::read(fd.get(), &more, 1) != 0) return std::nullopt;
+        return picture;
+    } catch (const std::exception&) {
+        return std::nullopt; // out of memory for a header that lied: decode instead
+    }
+}
+
+void StoreCachedPicture(const DocumentHash& document, const TPicture& picture) {
+    try {
+        Fd folder(OpenFolder(true));
+        if (folder.get() < 0) return;
+        const std::string payload = picture.Serialize();
+        Header header{};
+        std::memcpy(header.magic, Magic, sizeof Magic);
+        header.version = FormatVersion;
+        header.byteOrder = ByteOrderMark;
+        header.document = document;
+        header.width = picture.Width();
+        header.height = picture.Height();
+        header.payloadBytes = payload.size();
+        header.payloadChecksum = XXH3_64bits(payload.data(), payload.size());
+
+        const std::string name = FileName(document);
+        std::string temporary;
+        int fd = -1;
+        for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+            temporary = TemporaryName(name);
+            fd = ::openat(folder.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST) return;
+        }
+        if (fd < 0) return;
+        const bool written = WriteAll(fd, &header, sizeof header) && WriteAll(fd, payload.data(), payload.size());
+        const bool closed = ::close(fd) == 0;
+        if (!written || !closed || ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0)
+            ::unlinkat(folder.get(), temporary.c_str(), 0);
+    } catch (const std::exception&) {
+        // Nothing is lost: the picture in memory is whole.
+    }
+}
+
+} // namespace tarvisco::detail
