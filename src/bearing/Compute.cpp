@@ -299,4 +299,19 @@ ComputeResult Compute(InputSource& source, ResultSink& sink) {
     return Compute(source, sink, GlobalCharts(), report, installation);
 }
 
+void ShowNoOperatingTemperature(const OperatingTemperature& found, ComputeResult& result, ResultSink& sink,
+                                const Installation& installation) {
+    if (found.Converged() || !result.completed) return;
+    result.temperatureMet = false;
+    result.ok = false;
+    for (const std::string& line :
+         {OperatingTemperatureMessage(found, installation), installation.Text("ADV:NO_OPERATING_TEMPERATURE")}) {
+        result.advice.push_back(line);
+        result.problemText = AppendProblem(result.problemText, line);
+    }
+    sink.SetProblemText(result.problemText);
+    sink.Highlight(controls::LubricantTempLabel);
+    sink.Highlight(controls::LubricantTempText);
+}
+
 } // namespace tarvisco

@@ -77,4 +77,9 @@ ComputeResult Compute(InputSource& source, ResultSink& sink, ChartReader& charts
 ComputeResult Compute(InputSource& source, ResultSink& sink, ChartReader& charts, ReportWriter& report);
 ComputeResult Compute(InputSource& source, ResultSink& sink);
 
+// A calculation of the design as typed after no operating temperature was found:
+// its temperature criterion is not met, and the advice says why and what helps.
+void ShowNoOperatingTemperature(const OperatingTemperature& found, ComputeResult& result, ResultSink& sink,
+                                const Installation& installation);
+
 } // namespace tarvisco

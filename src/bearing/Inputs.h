@@ -10,45 +10,13 @@
 #include "InstallationContext.h"
 #include "Model.h"
 #include "Numbers.h"
+#include "Calculate.h"
+#include "InputTable.h"
+#include "Lookups.h"
 #include "Solve.h"
 
 namespace tarvisco {
 
-// Component names of the window's controls that the method addresses.
-namespace controls {
-inline constexpr const char* ShaftDiameterEdit = "ShaftDiameterEdit";
-inline constexpr const char* BearingLengthEdit = "BearingLengthEdit";
-inline constexpr const char* ShaftRoughnessCombo = "ShaftRoughnessCombo";
-inline constexpr const char* BearingRoughnessCombo = "BearingRoughnessCombo";
-inline constexpr const char* HoleImpositionPrecisionCombo = "HoleImpositionPrecisionCombo";
-inline constexpr const char* ShaftImpositionPrecisionCombo = "ShaftImpositionPrecisionCombo";
-inline constexpr const char* ExtLoadEdit = "ExtLoadEdit";
-inline constexpr const char* RevolutionsEdit = "RevolutionsEdit";
-inline constexpr const char* RevPerMinEdit = "RevPerMinEdit";
-inline constexpr const char* LubricationMeanCombo = "LubricationMeanCombo";
-inline constexpr const char* InputPressureEdit = "InputPressureEdit";
-inline constexpr const char* InputTemperatureEdit = "InputTemperatureEdit";
-inline constexpr const char* ExpectedOutputTemperatureEdit = "ExpectedOutputTemperatureEdit";
-inline constexpr const char* OilTypeCombo = "OilTypeCombo";
-inline constexpr const char* ViscosityEdit = "ViscosityEdit";
-inline constexpr const char* DensityEdit = "DensityEdit";
-inline constexpr const char* OilTempEdit = "OilTempEdit";
-inline constexpr const char* SecondViscosityEdit = "SecondViscosityEdit";
-inline constexpr const char* SecondTempEdit = "SecondTempEdit";
-// The operating analysis' own input: the bearing material (default when absent).
-inline constexpr const char* BearingMaterialCombo = "BearingMaterialCombo";
-
-// The six result texts and the labels of the three criteria.
-inline constexpr const char* RelBearingClearanceText = "RelBearingClearanceText";
-inline constexpr const char* LubricationCondText = "LubricationCondText";
-inline constexpr const char* OilVolumeText = "OilVolumeText";
-inline constexpr const char* BearingWarmingText = "BearingWarmingText";
-inline constexpr const char* LossPowerText = "LossPowerText";
-inline constexpr const char* LubricantTempText = "LubricantTempText";
-inline constexpr const char* RelBearingClearanceLabel = "RelBearingClearanceLabel";
-inline constexpr const char* LubricationCondLabel = "LubricationCondLabel";
-inline constexpr const char* LubricantTempLabel = "LubricantTempLabel";
-} // namespace controls
 
 // Where the inputs are typed and chosen.
 class InputSource {
@@ -73,16 +41,6 @@ std::string InputLabel(const std::string& component, const Installation& install
 std::optional<double> CheckValue(InputSource& source, const std::string& component, double min, double max,
                                  bool mandatory);
 
-// A number's permitted range from the data document; malformed when a bound
-// is no number or min > max.
-struct ValueRange {
-    double min = -1.7e308;
-    double max = 1.7e308;
-    bool malformed = false;
-    bool Admits(double value) const { return !malformed && value >= min && value <= max; }
-};
-ValueRange RangeOf(const std::string& component, const Installation& installation);
-
 // Outcome of GetRangedValue: the malformed range record ends without a mark.
 struct RangedValue {
     std::optional<double> value;
@@ -91,22 +49,6 @@ struct RangedValue {
 // CheckValue within the range record of the component in the data document.
 RangedValue GetRangedValue(InputSource& source, const std::string& component, bool mandatory,
                            const Installation& installation = CurrentInstallation());
-
-// R_z in µm of a roughness grade: 4.5 · R_a^0.97.
-std::optional<double> GetRoughness(const std::string& name, const Installation& installation = CurrentInstallation());
-
-struct ToleranceZone {
-    double lower = 0; // µm
-    double upper = 0; // µm
-};
-// Deviations of the zone for diameter d (mm). Raises Error when the zone's
-// "lower" or "upper" list is shorter than its gauge list at the entry found.
-std::optional<ToleranceZone> GetToleranceZone(const std::string& name, double d,
-                                              const Installation& installation = CurrentInstallation());
-
-// 'M' or 'O', from the first letter of the lubrication mean's identifier.
-std::optional<char> GetLubricationMean(const std::string& name,
-                                       const Installation& installation = CurrentInstallation());
 
 // ---------------------------------------------------------------------------
 // What the input controls offer, the same for the window and the command line.
@@ -137,26 +79,9 @@ SpeedConversion ConvertSpeed(InputSource& source, const std::string& fromCompone
 // The reader: every input in the window's reading order, the first failure
 // marks its control and ends the reading.
 
-struct ReadOutcome {
-    BearingInputs inputs;           // what was read before any failure
-    StopKind stop = StopKind::None; // None, InputRejected or RangeMalformed
-    std::string component;          // the input that failed
-};
 // Raises Error when the data document's deviation lists are shorter than its gauge list.
 ReadOutcome ReadInputs(InputSource& source, const Installation& installation);
 
-// The span of l/d that a chart's curves cover, by their numeric names.
-struct CurveSpan {
-    Chart chart;
-    double low = 0;
-    double high = 0;
-};
-// How far beyond its curves a chart is still read with its nearest curve.
-inline constexpr double CurveSpanMargin = 0.10;
-// The first chart the method reads for this bearing (by its lubrication mean)
-// whose curves an l/d lies more than CurveSpanMargin outside of; nullopt when
-// every such chart covers it (or has no numbered curve to judge by).
-std::optional<CurveSpan> LengthRatioOffCharts(double ld, char meanIdentifier, ChartReader& charts);
 // "<ERR:LD_OFF_CHARTS>: l/d = 0.04 (<the charts cover> l/d = 0.2 – 2)".
 std::string LengthRatioMessage(double ld, const CurveSpan& span, const Installation& installation);
 

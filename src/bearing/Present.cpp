@@ -278,4 +278,21 @@ std::string RejectedInputDetail(StopKind stop, const std::string& component, con
            RejectedInputReason(stop, component, typed, installation);
 }
 
+std::map<std::string, std::string> OperatingTemperatureTexts(const OperatingTemperature& found,
+                                                             const Installation& installation) {
+    return ShownStateTexts(found, installation.DecimalSeparator());
+}
+
+std::string OperatingTemperatureMessage(const OperatingTemperature& found, const Installation& installation) {
+    switch (found.outcome) {
+    case OperatingTemperature::Outcome::Converged: return {};
+    case OperatingTemperature::Outcome::NoEquilibrium: return installation.Text("ERR:NO_THERMAL_EQUILIBRIUM");
+    case OperatingTemperature::Outcome::OffChart:
+        return installation.Text("ERR:OPERATING_TEMPERATURE_OFF_CHART") +
+               " (t = " + FormatFixed(found.at_C, 2, installation.DecimalSeparator()) +
+               " °C): " + StopMessage(found.stopped, installation);
+    }
+    return {};
+}
+
 } // namespace tarvisco

@@ -9,6 +9,7 @@
 
 #include "InstallationContext.h"
 #include "Model.h"
+#include "OperatingTemperature.h"
 
 namespace tarvisco {
 
@@ -72,5 +73,13 @@ std::string RejectedInputDetail(StopKind stop, const std::string& component, con
 // The same without the input's name: "0 mm is outside 10 … 500 mm".
 std::string RejectedInputReason(StopKind stop, const std::string& component, const std::optional<std::string>& typed,
                                 const Installation& installation);
+
+// What the window's edits show of the state found: the outlet temperature and
+// the oil's viscosity, density and their temperature, by component name.
+std::map<std::string, std::string> OperatingTemperatureTexts(const OperatingTemperature& found,
+                                                             const Installation& installation);
+
+// Why no operating temperature was found, for the user.
+std::string OperatingTemperatureMessage(const OperatingTemperature& found, const Installation& installation);
 
 } // namespace tarvisco

@@ -1,6 +1,5 @@
 #include "InputTable.h"
 
-#include "Inputs.h"
 
 namespace tarvisco {
 

@@ -103,6 +103,14 @@ struct BearingInputs {
     bool curvesBetween = false;
 };
 
+// A number's permitted range from the data document; malformed when a bound
+// is no number or min > max.
+struct ValueRange {
+    double min = -1.7e308;
+    double max = 1.7e308;
+    bool malformed = false;
+    bool Admits(double value) const { return !malformed && value >= min && value <= max; }
+};
 // How far the method got; each stage includes the ones before it.
 enum class Stage : std::uint8_t {
     Inputs,        // inputs read, nothing computed

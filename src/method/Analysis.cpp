@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Inputs.h"
+#include "Lookups.h"
 #include "Numbers.h"
 #include "Text.h"
 

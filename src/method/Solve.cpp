@@ -394,4 +394,19 @@ private:
 
 BearingSolution Solve(const BearingInputs& inputs, ChartReader& charts) { return Method(inputs, charts).Run(); }
 
+std::optional<CurveSpan> LengthRatioOffCharts(double ld, char meanIdentifier, ChartReader& charts) {
+    for (const Chart chart : {Chart::LambdaSo, Chart::LambdaFPsi, Chart::LambdaQz, FlowChartFor(meanIdentifier)}) {
+        std::optional<CurveSpan> span;
+        for (const auto& name : charts.ComponentNames(chart)) {
+            const auto number = name ? ParseStrictNumber(*name) : std::nullopt;
+            if (!number) continue;
+            if (!span) span = CurveSpan{chart, *number, *number};
+            span->low = std::min(span->low, *number);
+            span->high = std::max(span->high, *number);
+        }
+        if (span && (ld < span->low * (1 - CurveSpanMargin) || ld > span->high * (1 + CurveSpanMargin))) return span;
+    }
+    return std::nullopt;
+}
+
 } // namespace tarvisco

@@ -39,6 +39,19 @@ std::optional<std::string> SelectGraphComponent(const std::vector<std::optional<
 // Stops at the first step that cannot go on and says why in the solution.
 BearingSolution Solve(const BearingInputs& inputs, ChartReader& charts);
 
+// The span of l/d that a chart's curves cover, by their numeric names.
+struct CurveSpan {
+    Chart chart;
+    double low = 0;
+    double high = 0;
+};
+// How far beyond its curves a chart is still read with its nearest curve.
+inline constexpr double CurveSpanMargin = 0.10;
+// The first chart the method reads for this bearing (by its lubrication mean)
+// whose curves an l/d lies more than CurveSpanMargin outside of; nullopt when
+// every such chart covers it (or has no numbered curve to judge by).
+std::optional<CurveSpan> LengthRatioOffCharts(double ld, char meanIdentifier, ChartReader& charts);
+
 // The q_p chart for a lubrication mean's identifier ('M' or 'O').
 Chart FlowChartFor(char meanIdentifier);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Lookups.h"
 #include "Numbers.h"
 
 namespace tarvisco {

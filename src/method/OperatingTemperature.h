@@ -4,14 +4,10 @@
 #include <map>
 #include <string>
 
-#include "InstallationContext.h"
 #include "Model.h"
-#include "Present.h"
 #include "Solve.h"
 
 namespace tarvisco {
-
-struct ComputeResult;
 
 struct OperatingTemperature {
     enum class Outcome {
@@ -51,17 +47,9 @@ BearingInputs AtOutletTemperature(const BearingInputs& inputs, double t_C);
 // and their temperature, each rounded as shown), over the typed inputs. OperatingTemperatureTexts are these same numbers.
 BearingInputs ShownState(const BearingInputs& typed, const OperatingTemperature& found);
 
-// What the window's edits show of the state found: the outlet temperature and
-// the oil's viscosity, density and their temperature, by component name.
-std::map<std::string, std::string> OperatingTemperatureTexts(const OperatingTemperature& found,
-                                                             const Installation& installation);
-
-// Why no operating temperature was found, for the user.
-std::string OperatingTemperatureMessage(const OperatingTemperature& found, const Installation& installation);
-
-// A calculation of the design as typed after no operating temperature was found:
-// its temperature criterion is not met, and the advice says why and what helps.
-void ShowNoOperatingTemperature(const OperatingTemperature& found, ComputeResult& result, ResultSink& sink,
-                                const Installation& installation);
+// The state found as the window's edits show it, by component name, with this
+// decimal separator: the outlet temperature and, where the oil's law applies,
+// its viscosity, density and their temperature. ShownState reads these back.
+std::map<std::string, std::string> ShownStateTexts(const OperatingTemperature& found, char separator);
 
 } // namespace tarvisco

@@ -6,12 +6,19 @@
 #include <optional>
 #include <string>
 
-#include "Inputs.h"
+#include "InputTable.h"
+#include "InstallationContext.h"
 #include "OperatingTemperature.h"
 #include "Solve.h"
 
 namespace tarvisco {
 
+// What reading the inputs gave.
+struct ReadOutcome {
+    BearingInputs inputs;           // what was read before any failure
+    StopKind stop = StopKind::None; // None, InputRejected or RangeMalformed
+    std::string component;          // the input that failed
+};
 // The ranges of the edits the operating temperature's state is shown in, read
 // once, so that the state found is judged exactly as if it had been typed.
 struct StateRanges {

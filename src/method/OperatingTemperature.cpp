@@ -4,10 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "Compute.h"
-#include "Inputs.h"
+#include "InputTable.h"
 #include "Numbers.h"
-#include "Present.h"
 #include "Viscosity.h"
 
 namespace tarvisco {
@@ -126,71 +124,32 @@ OperatingTemperature SolveOperatingTemperature(const BearingInputs& inputs, Char
     return found;
 }
 
-namespace {
-
-// How the edits show the state found; the numbers the method runs at are read
-// back from these same texts.
-std::string ShownT(double t_C, char separator) { return FormatFixed(t_C, 2, separator); }
-std::string ShownNu(double nu, char separator) { return FormatExponent(nu, separator); }
-std::string ShownRho(double rho, char separator) { return FormatFixed(rho, 2, separator); }
-
-double ReadBack(const std::string& text) {
-    return ParseStrictNumber(text).value_or(std::numeric_limits<double>::quiet_NaN());
-}
-
-} // namespace
-
-BearingInputs ShownState(const BearingInputs& typed, const OperatingTemperature& found) {
-    BearingInputs state = typed;
-    state.t_C = ReadBack(ShownT(found.t_C, '.'));
-    if (found.walther) {
-        state.nu_m2_s = ReadBack(ShownNu(found.nuEff_m2_s, '.'));
-        state.rhoOil_kg_m3 = ReadBack(ShownRho(found.rhoEff_kg_m3, '.'));
-        state.tOil_C = ReadBack(ShownT(found.tEff_C, '.'));
-        state.viscosityFromLaw = true;
-    }
-    return state;
-}
-
-std::map<std::string, std::string> OperatingTemperatureTexts(const OperatingTemperature& found,
-                                                             const Installation& installation) {
-    const char separator = installation.DecimalSeparator();
+std::map<std::string, std::string> ShownStateTexts(const OperatingTemperature& found, char separator) {
     std::map<std::string, std::string> texts = {
-        {controls::ExpectedOutputTemperatureEdit, ShownT(found.t_C, separator)},
+        {controls::ExpectedOutputTemperatureEdit, FormatFixed(found.t_C, 2, separator)},
     };
     if (found.walther) {
-        texts[controls::ViscosityEdit] = ShownNu(found.nuEff_m2_s, separator);
-        texts[controls::DensityEdit] = ShownRho(found.rhoEff_kg_m3, separator);
-        texts[controls::OilTempEdit] = ShownT(found.tEff_C, separator);
+        texts[controls::ViscosityEdit] = FormatExponent(found.nuEff_m2_s, separator);
+        texts[controls::DensityEdit] = FormatFixed(found.rhoEff_kg_m3, 2, separator);
+        texts[controls::OilTempEdit] = FormatFixed(found.tEff_C, 2, separator);
     }
     return texts;
 }
 
-std::string OperatingTemperatureMessage(const OperatingTemperature& found, const Installation& installation) {
-    switch (found.outcome) {
-    case OperatingTemperature::Outcome::Converged: return {};
-    case OperatingTemperature::Outcome::NoEquilibrium: return installation.Text("ERR:NO_THERMAL_EQUILIBRIUM");
-    case OperatingTemperature::Outcome::OffChart:
-        return installation.Text("ERR:OPERATING_TEMPERATURE_OFF_CHART") +
-               " (t = " + FormatFixed(found.at_C, 2, installation.DecimalSeparator()) +
-               " °C): " + StopMessage(found.stopped, installation);
+BearingInputs ShownState(const BearingInputs& typed, const OperatingTemperature& found) {
+    BearingInputs state = typed;
+    const auto texts = ShownStateTexts(found, '.');
+    const auto read = [&](const char* component) {
+        return ParseStrictNumber(texts.at(component)).value_or(std::numeric_limits<double>::quiet_NaN());
+    };
+    state.t_C = read(controls::ExpectedOutputTemperatureEdit);
+    if (found.walther) {
+        state.nu_m2_s = read(controls::ViscosityEdit);
+        state.rhoOil_kg_m3 = read(controls::DensityEdit);
+        state.tOil_C = read(controls::OilTempEdit);
+        state.viscosityFromLaw = true;
     }
-    return {};
-}
-
-void ShowNoOperatingTemperature(const OperatingTemperature& found, ComputeResult& result, ResultSink& sink,
-                                const Installation& installation) {
-    if (found.Converged() || !result.completed) return;
-    result.temperatureMet = false;
-    result.ok = false;
-    for (const std::string& line :
-         {OperatingTemperatureMessage(found, installation), installation.Text("ADV:NO_OPERATING_TEMPERATURE")}) {
-        result.advice.push_back(line);
-        result.problemText = AppendProblem(result.problemText, line);
-    }
-    sink.SetProblemText(result.problemText);
-    sink.Highlight(controls::LubricantTempLabel);
-    sink.Highlight(controls::LubricantTempText);
+    return state;
 }
 
 } // namespace tarvisco
