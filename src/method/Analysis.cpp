@@ -5,6 +5,7 @@
 
 #include "Lookups.h"
 #include "Numbers.h"
+#include "RootFinder.h"
 #include "Text.h"
 
 namespace tarvisco {
@@ -277,34 +278,22 @@ std::optional<Transition> TransitionSpeed(const BearingInputs& inputs, double hN
     }
     if ((fa > 0) == (fb > 0)) return std::nullopt;
     if (a > b) std::swap(a, b), std::swap(fa, fb);
-    // Illinois on ln ω; the bracket keeps the sign change. ga, gb are the secant's
-    // (halved) weights, fa, fb the film's true distances from the limit.
-    int side = 0;
-    double ga = fa, gb = fb;
+    // Illinois on ln ω, every other step a bisection: the charts' pixel steps
+    // make h_min a staircase, on which the secant alone can crawl.
     const auto closure = [&](double f) { return f / hNeed_um; };
-    for (int i = 0; i < 200 && b - a > 1e-13; ++i) {
-        // Every other step bisects: the charts' pixel steps make h_min a staircase,
-        // on which the secant alone can crawl.
-        double x = (a * gb - b * ga) / (gb - ga);
-        if (i % 2 == 1 || !(x > a && x < b)) x = (a + b) / 2;
-        const auto fx = f(x);
-        if (!fx) return std::nullopt;
-        if (std::abs(closure(*fx)) <= analysis::TransitionTolerance) return Transition{std::exp(x), closure(*fx)};
-        if ((*fx > 0) == (fa > 0)) {
-            a = x;
-            fa = ga = *fx;
-            if (side == 1) gb /= 2;
-            side = 1;
-        } else {
-            b = x;
-            fb = gb = *fx;
-            if (side == -1) ga /= 2;
-            side = -1;
-        }
+    const RootFound root = FindRoot(f, Bracket{a, b, fa, fb}, RootSearch{1e-13, 200, true},
+                                    [&](double fx) { return std::abs(closure(fx)) <= analysis::TransitionTolerance; });
+    switch (root.why) {
+    case RootFound::Why::Converged: return Transition{std::exp(root.x), closure(root.fx)};
+    case RootFound::Why::Failed: return std::nullopt;
+    case RootFound::Why::Narrow:
+    case RootFound::Why::Passes: break;
     }
     // The film steps across its limit here, as sharply as the charts can tell:
     // the side nearer to it.
-    return std::abs(fa) <= std::abs(fb) ? Transition{std::exp(a), closure(fa)} : Transition{std::exp(b), closure(fb)};
+    const Bracket& k = root.bracket;
+    return std::abs(k.fLo) <= std::abs(k.fHi) ? Transition{std::exp(k.lo), closure(k.fLo)}
+                                              : Transition{std::exp(k.hi), closure(k.fHi)};
 }
 
 OperatingAnalysis Analyse(const BearingInputs& inputs, const BearingMaterial& material, const OperatingData& data,

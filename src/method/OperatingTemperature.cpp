@@ -6,6 +6,7 @@
 
 #include "InputTable.h"
 #include "Numbers.h"
+#include "RootFinder.h"
 #include "Viscosity.h"
 
 namespace tarvisco {
@@ -90,35 +91,21 @@ OperatingTemperature SolveOperatingTemperature(const BearingInputs& inputs, Char
     }
     if (std::abs(*gHi) <= tolerance) return converged();
 
-    // Regula falsi with the Illinois halving; a bisection step whenever the
-    // secant would crawl. The bracket holds the sign change throughout.
-    // gl, gh weigh the secant (Illinois halves them); fl, fh are the balance's
-    // true values at the bracket's ends.
-    int side = 0;
-    double gl = *gLo, gh = *gHi, fl = *gLo, fh = *gHi;
-    while (found.iterations < MaxPasses) {
-        double t = (lo * gh - hi * gl) / (gh - gl);
-        if (!(t > lo && t < hi)) t = (lo + hi) / 2;
-        const std::optional<double> g = balance(t);
-        if (!g) return found;
-        if (std::abs(*g) <= tolerance) return converged();
-        if (*g > 0) {
-            lo = t;
-            gl = fl = *g;
-            if (side == 1) gh /= 2;
-            side = 1;
-        } else {
-            hi = t;
-            gh = fh = *g;
-            if (side == -1) gl /= 2;
-            side = -1;
-        }
-        if (hi - lo < 1e-6) {
-            // The balance steps across zero where a chart reading moves to the
-            // next pixel: it closes there, on the side nearer to balance.
-            if (!balance(std::abs(fl) <= std::abs(fh) ? lo : hi)) return found;
-            return converged();
-        }
+    // Regula falsi with the Illinois halving; the bracket holds the sign change throughout.
+    const RootFound root =
+        FindRoot(balance, Bracket{lo, hi, *gLo, *gHi}, RootSearch{1e-6, MaxPasses - found.iterations, false},
+                 [&](double g) { return std::abs(g) <= tolerance; });
+    switch (root.why) {
+    case RootFound::Why::Converged: return converged();
+    case RootFound::Why::Failed: return found;
+    case RootFound::Why::Narrow: {
+        // The balance steps across zero where a chart reading moves to the
+        // next pixel: it closes there, on the side nearer to balance.
+        const Bracket& k = root.bracket;
+        if (!balance(std::abs(k.fLo) <= std::abs(k.fHi) ? k.lo : k.hi)) return found;
+        return converged();
+    }
+    case RootFound::Why::Passes: break;
     }
     found.outcome = OperatingTemperature::Outcome::NoEquilibrium;
     return found;

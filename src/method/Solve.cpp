@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Numbers.h"
+#include "RootFinder.h"
 
 namespace tarvisco {
 
@@ -267,27 +268,15 @@ private:
         auto gLo = g(lo), gHi = g(hi);
         // Pixel steps of the readings can leave no sign change: then linearly in l/d.
         if (!gLo || !gHi || (*gLo > 0) == (*gHi > 0)) return Finite("λ", linear);
-        double fl = *gLo, fh = *gHi;
-        int side = 0;
-        for (int pass = 0; pass < 60 && hi - lo > 1e-10; ++pass) {
-            double x = (lo * fh - hi * fl) / (fh - fl);
-            if (!(x > lo && x < hi)) x = (lo + hi) / 2;
-            const auto fx = g(x);
-            if (!fx) return Finite("λ", linear);
-            if (*fx == 0) return x;
-            if ((*fx > 0) == (fl > 0)) {
-                lo = x;
-                fl = *fx;
-                if (side == 1) fh /= 2;
-                side = 1;
-            } else {
-                hi = x;
-                fh = *fx;
-                if (side == -1) fl /= 2;
-                side = -1;
-            }
+        const RootFound found = FindRoot(g, Bracket{lo, hi, *gLo, *gHi}, RootSearch{1e-10, 60, false},
+                                         [](double value) { return value == 0; });
+        switch (found.why) {
+        case RootFound::Why::Converged: return found.x;
+        case RootFound::Why::Failed: return Finite("λ", linear);
+        case RootFound::Why::Narrow:
+        case RootFound::Why::Passes: break;
         }
-        return Finite("λ", (lo + hi) / 2);
+        return Finite("λ", (found.bracket.lo + found.bracket.hi) / 2);
     }
 
     void Steps() {
