@@ -212,7 +212,7 @@ OperatingLimits LimitsOf(const BearingInputs& inputs, const BearingMaterial& mat
                          const FilmLimitTable& filmLimits) {
     OperatingLimits limits;
     const double d = inputs.d_mm / 1000, l = inputs.l_mm / 1000;
-    limits.pMean_Pa = inputs.F_N / (l * d);
+    limits.pMean_Pa = MeanPressure(inputs.F_N, l, d);
     limits.pLim_Pa = material.pLim_Pa;
     limits.loadOk = LoadMet(limits.pMean_Pa, limits.pLim_Pa);
     limits.hLim_um = filmLimits.Limit(inputs.d_mm, inputs.omega_rad_s * d / 2);
@@ -231,7 +231,7 @@ OperatingAnalysis AnalyseFit(const BearingInputs& inputs, const BearingMaterial&
     result.thermalExpansion = thermalExpansion;
     result.limits = LimitsOf(inputs, material, filmLimits);
     const double v = inputs.omega_rad_s * inputs.d_mm / 2000;
-    result.psiRecommended = method::ClearanceFactor * std::pow(v, method::ClearanceExponent);
+    result.psiRecommended = RecommendedClearance(v);
     const double expansion = thermalExpansion ? material.expansion_1_K - analysis::JournalExpansion : 0;
     const Clearances s = ClearancesOf(inputs);
     const double need = result.limits.hNeed_um, tLim = result.limits.tLim_C;

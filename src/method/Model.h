@@ -36,6 +36,14 @@ inline constexpr double BalanceTolerance = 0.05;
 inline constexpr double OperatingTemperatureLimit = 150; // °C
 } // namespace method
 
+// The small formulas the method, its searches and its studies share.
+// Effective film temperature t_eff = (t0 + t) / 2.
+inline double EffectiveTemperature(double t0_C, double t_C) { return (t0_C + t_C) / 2; }
+// Recommended relative clearance ψ = 0.8·10⁻³ · v^¼ (v in m/s).
+double RecommendedClearance(double v_m_s);
+// Mean specific load p̄ = F / (l·d), in the units given (N and mm: MPa).
+inline double MeanPressure(double F, double l, double d) { return F / (l * d); }
+
 // The judgements; the solve and the report both call these.
 // |ψ − ψ_m| ≤ 0.0001.
 bool ClearanceMet(double psi, double psiM);

@@ -23,7 +23,7 @@ BearingInputs AtOutletTemperature(const BearingInputs& inputs, double t_C) {
     BearingInputs state = inputs;
     state.t_C = t_C;
     if (const auto law = LawOf(inputs)) {
-        const double tEff = (inputs.t0_C + t_C) / 2;
+        const double tEff = EffectiveTemperature(inputs.t0_C, t_C);
         state.nu_m2_s = law->Viscosity(tEff);
         state.rhoOil_kg_m3 = inputs.rhoOil_kg_m3 - method::DensityPerKelvin * (tEff - inputs.tOil_C);
         state.tOil_C = tEff;
@@ -54,7 +54,7 @@ OperatingTemperature SolveOperatingTemperature(const BearingInputs& inputs, Char
     const auto converged = [&] {
         found.outcome = OperatingTemperature::Outcome::Converged;
         found.closure_K = found.solution.tc_C - found.t_C;
-        found.tEff_C = (inputs.t0_C + found.t_C) / 2;
+        found.tEff_C = EffectiveTemperature(inputs.t0_C, found.t_C);
         found.nuEff_m2_s = found.inputs.nu_m2_s;
         found.rhoEff_kg_m3 = inputs.rhoOil_kg_m3 - method::DensityPerKelvin * (found.tEff_C - inputs.tOil_C);
         return found;

@@ -11,6 +11,8 @@
 
 namespace tarvisco {
 
+double RecommendedClearance(double v_m_s) { return method::ClearanceFactor * std::pow(v_m_s, method::ClearanceExponent); }
+
 bool ClearanceMet(double psi, double psiM) { return std::abs(psi - psiM) <= method::ClearanceTolerance; }
 bool SommerfeldInRange(double So) { return !(So < method::SommerfeldMin || So > method::SommerfeldMax); }
 bool LubricationMet(double hMin, double RzH, double RzL) { return hMin > RzL + RzH; }
@@ -294,7 +296,7 @@ private:
         const double dm = (in_.ei_um * 0.001 + in_.es_um * 0.001) / 2 + in_.d_mm;
         s_.Dm_mm = Dm;
         s_.dm_mm = dm;
-        const double psi = Finite("ψ", method::ClearanceFactor * std::pow(v, method::ClearanceExponent));
+        const double psi = Finite("ψ", RecommendedClearance(v));
         const double psiM = Finite("ψ_m", (Dm - dm) / dm);
         s_.psi = psi;
         s_.psiM = psiM;
@@ -304,7 +306,7 @@ private:
         // more than the journal (the fit holds at 20 °C).
         double psiFilm = psi;
         if (!std::isnan(in_.psiFit)) {
-            const double tEff = (in_.t0_C + t) / 2;
+            const double tEff = EffectiveTemperature(in_.t0_C, t);
             psiFilm = Finite("ψ_eff", in_.psiFit + in_.expansion_1_K * (tEff - method::ReferenceTemperature));
         }
         s_.psiFilm = psiFilm;

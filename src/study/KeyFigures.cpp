@@ -12,8 +12,8 @@ std::vector<KeyFigure> KeyFigures(const BearingInputs& in, const BearingSolution
     };
     const auto fixed = [&](double v, int decimals) { return FormatFixed(v, decimals, sep); };
     const double rz = in.RzH_um + in.RzL_um;
-    const double meanPressure = in.F_N / (in.l_mm * in.d_mm); // N/mm² = MPa
-    const double tEff = 0.5 * (in.t0_C + in.t_C);
+    const double meanPressure = MeanPressure(in.F_N, in.l_mm, in.d_mm); // N/mm² = MPa
+    const double tEff = EffectiveTemperature(in.t0_C, in.t_C);
     std::vector<KeyFigure> f;
     f.push_back({"Minimum oil film thickness", "h_min", s.hMin_um, "µm", 2, "> R_zH + R_zL = " + fixed(rz, 2) + " µm",
                  verdict(Stage::FilmThickness, s.lubricationMet)});
