@@ -175,10 +175,11 @@ TEST_F(StartupTest, UnusableChartIsReportedByNameAndTheMainWindowNeverAppears) {
         ModalCloser closer;
         EXPECT_NE(Run(), 0);
         ASSERT_FALSE(closer.Boxes().empty());
+        // The shipped dictionary translates the message: its last line names the one chart.
+        EXPECT_EQ(closer.Boxes().back().kind, "error");
         const QString text = closer.Boxes().back().text;
-        EXPECT_TRUE(text.startsWith(ChartMessage)) << text.toStdString();
-        EXPECT_TRUE(text.contains(ChartFileNames[2])) << text.toStdString();
-        EXPECT_FALSE(text.contains(ChartFileNames[0])) << text.toStdString();
+        EXPECT_TRUE(text.section('\n', -1).startsWith(QString(ChartFileNames[2]) + " (")) << text.toStdString();
+        for (int i : {0, 1, 3, 4}) EXPECT_FALSE(text.contains(ChartFileNames[i])) << text.toStdString();
         EXPECT_FALSE(watcher.mainShown);
     }
 }
