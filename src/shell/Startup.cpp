@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <utility>
 #include <filesystem>
 #include <QStringList>
 
 #include "AboutForm.h"
+#include "ChartLoading.h"
 #include "Common.h"
 #include "EmpiricalGraph.h"
 #include "Forms.h"
@@ -30,7 +32,19 @@ namespace tarvisco {
 namespace {
 // --start-check: the session ends as soon as the main window is shown.
 bool QuitWhenShown = false;
+// The charts, already loading while the toolkit starts and the windows are built.
+std::unique_ptr<BackgroundChartLoad> PendingChartLoad;
+// A load that ends sooner needs no splash: the main window follows at once.
+std::chrono::milliseconds SplashDelay{200};
 } // namespace
+
+void StartLoadingCharts() {
+    if (!PendingChartLoad) PendingChartLoad = std::make_unique<BackgroundChartLoad>(ServicesPlace().folder);
+}
+
+void DiscardChartLoading() { PendingChartLoad.reset(); }
+
+std::chrono::milliseconds SetSplashDelay(std::chrono::milliseconds delay) { return std::exchange(SplashDelay, delay); }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -77,16 +91,20 @@ void SetRegionalFormatsFromSystem() {
 
 int RunSession(const QString& designFile) {
     TerminationRequested = false;
+    // Held here so that any way out of the session waits for the loading thread.
+    StartLoadingCharts();
+    const std::unique_ptr<BackgroundChartLoad> load = std::move(PendingChartLoad);
     // The windows, each translating its texts as it is created; the main
     // window first, so that it is the application's main window.
     MainForm = new TMainForm;
     SettingsForm = new TSettingsForm(MainForm);
     AboutForm = new TAboutForm(MainForm);
-    SplashForm = new TSplashForm;
 
-    // The splash is on screen before the long load begins.
-    SplashForm->show();
-    {
+    // The splash only when the charts are still loading a moment later (a
+    // first run building the chart cache); it is on screen before the wait.
+    if (SplashDelay.count() < 0 || !load->WaitFinished(SplashDelay)) {
+        SplashForm = new TSplashForm;
+        SplashForm->show();
         // The display maps the window asynchronously; wait briefly for that, never for the user.
         QElapsedTimer waited;
         waited.start();
@@ -95,18 +113,25 @@ int RunSession(const QString& designFile) {
             QThread::msleep(1);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
+        SplashForm->repaint();
+        // One step of the bar for each chart read, each one painted.
+        TProgressBarProgress progress(SplashForm->ProgressBar);
+        progress.SetRange(0, 100, 100 / BackgroundChartLoad::Charts);
+        for (int shown = 0; shown < BackgroundChartLoad::Charts;) {
+            const int read = load->WaitPast(shown, std::chrono::milliseconds(50));
+            for (; shown < read; ++shown) progress.StepAndRepaint();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (read == shown && load->WaitFinished(std::chrono::milliseconds(0))) break;
+        }
     }
-    SplashForm->repaint();
 
+    // The charts reach the chart set only whole, before the main window can compute.
     bool ok = false;
     QString loadError;
-    {
-        TProgressBarProgress progress(SplashForm->ProgressBar);
-        try {
-            ok = LoadEmpiricalGraphs(ServicesPlace().folder, &progress);
-        } catch (const std::exception& error) {
-            loadError = QString::fromUtf8(error.what());
-        }
+    try {
+        ok = load->Install();
+    } catch (const std::exception& error) {
+        loadError = QString::fromUtf8(error.what());
     }
     if (SplashForm) SplashForm->close();
 
@@ -194,6 +219,8 @@ int TarviscoMain(int argc, char** argv) {
     try {
         const InstallationPlace place = FindInstallationPlace(argc > 0 ? argv[0] : nullptr);
         StartServices(place);
+        // Read while the toolkit starts; nothing in it depends on the toolkit.
+        StartLoadingCharts();
         UseKnownLanguage(place.folder / DictionaryFileName);
         if (Configuration) PrepareReportFolder(place, Configuration->GetValue("ReportDir"));
     } catch (const std::exception& error) {
@@ -205,6 +232,7 @@ int TarviscoMain(int argc, char** argv) {
     TApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app/icon.svg")));
     SetRegionalFormatsFromSystem();
     if (!startError.empty()) {
+        DiscardChartLoading();
         ShowErrorBox(nullptr, UiText("Error"), QString::fromUtf8(startError.c_str()));
         StopServices();
         return 1;
@@ -223,6 +251,7 @@ int TarviscoMain(int argc, char** argv) {
     } catch (const std::exception& error) {
         // Nothing else is left to report it: show it and stop in order.
         ShowErrorBox(nullptr, UiText("Error"), QString::fromUtf8(error.what()));
+        DiscardChartLoading();
         FreeEmpiricalGraphs();
         StopServices();
         return 1;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <chrono>
 #include <filesystem>
 
 namespace tarvisco {
@@ -16,8 +17,17 @@ public:
 // The user's decimal separator and date and time formats, from the system locale.
 void SetRegionalFormatsFromSystem();
 
-// Everything after the services and the application exist: the four windows,
-// the splash with the chart loading, the event loop (or the chart error),
+// Starts reading the five charts of the services' folder on a thread of their
+// own (once; RunSession starts it when nobody did). Discard waits for it and
+// drops what it read.
+void StartLoadingCharts();
+void DiscardChartLoading();
+// How long the session waits for the charts before it shows the splash; a
+// negative delay shows the splash whatever the loading takes. Returns the one before.
+std::chrono::milliseconds SetSplashDelay(std::chrono::milliseconds delay);
+
+// Everything after the services and the application exist: the windows, the
+// splash while the chart loading takes long, the event loop (or the chart error),
 // freeing the charts and stopping the services. Returns the exit code.
 // designFile: a design to open at start ("" for the inputs of the last use).
 int RunSession(const QString& designFile = {});

@@ -4,13 +4,14 @@
 
 namespace tarvisco {
 
-TPictureList::TPictureList(const QStringList& resources) : resources_(resources) {
-    for (const QString& resource : resources) renderers_.push_back(std::make_shared<QSvgRenderer>(resource));
-}
+TPictureList::TPictureList(const QStringList& resources)
+    : resources_(resources), renderers_(static_cast<size_t>(resources.size())) {}
 
 QSvgRenderer* TPictureList::Picture(int index) const {
     if (index < 0 || index >= Count()) return nullptr;
-    return renderers_[static_cast<size_t>(index)].get();
+    std::shared_ptr<QSvgRenderer>& renderer = renderers_[static_cast<size_t>(index)];
+    if (!renderer) renderer = std::make_shared<QSvgRenderer>(resources_[index]);
+    return renderer.get();
 }
 
 const QString& TPictureList::Resource(int index) const {

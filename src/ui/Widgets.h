@@ -15,7 +15,9 @@ public:
     TPictureList() = default;
     explicit TPictureList(const QStringList& resources);
 
-    int Count() const { return static_cast<int>(renderers_.size()); }
+    int Count() const { return static_cast<int>(resources_.size()); }
+    // Parsed on first use: most pictures of a list are never shown in a run,
+    // and parsing them all would delay the first frame.
     QSvgRenderer* Picture(int index) const;
     const QString& Resource(int index) const;
     // Draws picture index into the image; an index outside the list leaves the image empty.
@@ -23,7 +25,7 @@ public:
 
 private:
     QStringList resources_;
-    std::vector<std::shared_ptr<QSvgRenderer>> renderers_;
+    mutable std::vector<std::shared_ptr<QSvgRenderer>> renderers_;
 };
 
 // A picture control: paints its vector picture scaled to its own size, so it

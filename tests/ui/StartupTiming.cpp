@@ -1,6 +1,7 @@
 // Measures the start-up of the desktop program: from process start to the main
-// window's first expose, and the chart loading behind the splash. Run inside an
-// installation folder; prints one line of milliseconds and closes the window.
+// window's first expose, and how long the splash was up (when it was shown at
+// all). Run inside an installation folder; prints one line of milliseconds and
+// closes the window.
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
@@ -39,7 +40,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QString name = watched->objectName();
-        // Loading begins once the splash is on screen.
+        // The splash, when the charts take long enough to show it.
         if (name == "SplashFormWindow" && event->type() == QEvent::Expose && splashShown < 0) splashShown = Now();
         if (name == "SplashForm" && event->type() == QEvent::Hide && splashClosed < 0) splashClosed = Now();
         // The first expose reaches the window's platform window, named after the widget.
@@ -61,12 +62,17 @@ int main(int argc, char** argv) {
     Watch watch;
     watch.clock.start();
     watch.offset = SinceProcessStart();
+    // In the program's own order: the charts load while the toolkit starts.
     tarvisco::StartServices();
+    tarvisco::StartLoadingCharts();
     tarvisco::TApplication application(argc, argv);
     tarvisco::SetRegionalFormatsFromSystem();
     application.installEventFilter(&watch);
     const int code = tarvisco::RunSession();
-    std::printf("main window shown %.1f ms after process start; charts loaded in %.1f ms\n", watch.mainShown,
-                watch.splashClosed - watch.splashShown);
+    if (watch.splashShown < 0)
+        std::printf("main window shown %.1f ms after process start; no splash\n", watch.mainShown);
+    else
+        std::printf("main window shown %.1f ms after process start; splash up for %.1f ms\n", watch.mainShown,
+                    watch.splashClosed - watch.splashShown);
     return code;
 }
