@@ -451,25 +451,25 @@ void TMainForm::SetFocusPictures() {
     }
 }
 
+// Each handler runs guarded: an error in it is shown in a box and the window stays usable.
 void TMainForm::ConnectSignals() {
-    ConnectOrThrow(QuitAction, &QAction::triggered, this, &TMainForm::QuitActionTriggered, "QuitActionTriggered");
-    ConnectOrThrow(RestartAction, &QAction::triggered, this, &TMainForm::RestartActionTriggered,
-                   "RestartActionTriggered");
-    ConnectOrThrow(InfoAction, &QAction::triggered, this, &TMainForm::InfoActionTriggered, "InfoActionTriggered");
-    ConnectOrThrow(SettingsAction, &QAction::triggered, this, &TMainForm::SettingsActionTriggered,
-                   "SettingsActionTriggered");
+    ConnectGuarded(QuitAction, &QAction::triggered, this, &TMainForm::QuitActionExecute, "QuitActionExecute");
+    ConnectGuarded(RestartAction, &QAction::triggered, this, &TMainForm::RestartActionExecute, "RestartActionExecute");
+    ConnectGuarded(InfoAction, &QAction::triggered, this, &TMainForm::InfoActionExecute, "InfoActionExecute");
+    ConnectGuarded(SettingsAction, &QAction::triggered, this, &TMainForm::SettingsActionExecute,
+                   "SettingsActionExecute");
     ConnectOrThrow(AnalysisAction, &QAction::triggered, AnalysisForm, &TAnalysisForm::ShowAnalysis, "ShowAnalysis");
     ConnectOrThrow(this, &TMainForm::Computed, AnalysisForm, &TAnalysisForm::FollowCalculation, "FollowCalculation");
-    ConnectOrThrow(ComputeButton, &QToolButton::clicked, this, &TMainForm::ComputeButtonClicked,
-                   "ComputeButtonClicked");
-    ConnectOrThrow(ReportButton, &QToolButton::clicked, this, &TMainForm::ReportButtonClicked, "ReportButtonClicked");
-    ConnectOrThrow(OperatingTemperatureButton, &QPushButton::clicked, this,
-                   &TMainForm::OperatingTemperatureButtonClicked, "OperatingTemperatureButtonClicked");
-    ConnectOrThrow(OilTypeCombo, &QComboBox::currentTextChanged, this, &TMainForm::OilTypeComboTextChanged,
-                   "OilTypeComboTextChanged");
-    ConnectOrThrow(OpenAction, &QAction::triggered, this, &TMainForm::OpenActionTriggered, "OpenActionTriggered");
-    ConnectOrThrow(SaveAction, &QAction::triggered, this, &TMainForm::SaveActionTriggered, "SaveActionTriggered");
-    ConnectOrThrow(SaveAsAction, &QAction::triggered, this, &TMainForm::SaveAsActionTriggered, "SaveAsActionTriggered");
+    ConnectGuarded(ComputeButton, &QToolButton::clicked, this, &TMainForm::ComputeButtonClick, "ComputeButtonClick");
+    ConnectGuarded(ReportButton, &QToolButton::clicked, this, &TMainForm::ReportButtonClick, "ReportButtonClick");
+    ConnectGuarded(OperatingTemperatureButton, &QPushButton::clicked, this, &TMainForm::OperatingTemperatureButtonClick,
+                   "OperatingTemperatureButtonClick");
+    ConnectGuarded(OilTypeCombo, &QComboBox::currentTextChanged, this, &TMainForm::OilTypeComboChange,
+                   "OilTypeComboChange");
+    ConnectGuarded(OpenAction, &QAction::triggered, this, &TMainForm::OpenActionExecute, "OpenActionExecute");
+    ConnectGuarded(SaveAction, &QAction::triggered, this, &TMainForm::SaveActionExecute, "SaveActionExecute");
+    ConnectGuarded(SaveAsAction, &QAction::triggered, this, &TMainForm::SaveAsActionExecute, "SaveAsActionExecute");
+    ConnectGuarded(RecentMenu, &QMenu::aboutToShow, this, &TMainForm::FillRecentMenu, "FillRecentMenu");
     // Every change of an input by the user makes the results shown stale and the design unsaved.
     for (QGroupBox* box : {BearingParameterBox, LubricationParameterBox})
         for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -484,43 +484,6 @@ void TMainForm::ConnectSignals() {
                     if (!filling_) InputChanged();
                 });
         }
-    connect(RecentMenu, &QMenu::aboutToShow, this, &TMainForm::FillRecentMenu);
-}
-
-// The signals' entries: an error in a handler is shown and the window stays usable.
-void TMainForm::QuitActionTriggered() {
-    Guarded(this, [this] { QuitActionExecute(); });
-}
-void TMainForm::RestartActionTriggered() {
-    Guarded(this, [this] { RestartActionExecute(); });
-}
-void TMainForm::InfoActionTriggered() {
-    Guarded(this, [this] { InfoActionExecute(); });
-}
-void TMainForm::SettingsActionTriggered() {
-    Guarded(this, [this] { SettingsActionExecute(); });
-}
-void TMainForm::ComputeButtonClicked() {
-    Guarded(this, [this] { ComputeButtonClick(); });
-}
-void TMainForm::OperatingTemperatureButtonClicked() {
-    Guarded(this, [this] { OperatingTemperatureButtonClick(); });
-}
-void TMainForm::ReportButtonClicked() {
-    Guarded(this, [this] { ReportButtonClick(); });
-}
-void TMainForm::OpenActionTriggered() {
-    Guarded(this, [this] { OpenActionExecute(); });
-}
-void TMainForm::SaveActionTriggered() {
-    Guarded(this, [this] { SaveActionExecute(); });
-}
-void TMainForm::SaveAsActionTriggered() {
-    Guarded(this, [this] { SaveAsActionExecute(); });
-}
-void TMainForm::OilTypeComboTextChanged() {
-    // Filling the lists is no choice of the user's.
-    if (!filling_) Guarded(this, [this] { OilTypeComboChange(); });
 }
 
 void TMainForm::FormCreate() {

@@ -55,7 +55,7 @@ public:
     // The edit's label (object name: the edit's name + "Label").
     QLabel* EditLabel(QLineEdit* edit) const;
 
-    // Handlers, callable directly.
+    // Handlers, callable directly; the window wires each to its control once, guarded.
     void QuitActionExecute();
     void RestartActionExecute();
     void InfoActionExecute();
@@ -64,6 +64,7 @@ public:
     // Finds the operating temperature, puts the state found into the edits and computes there.
     void OperatingTemperatureButtonClick();
     void ReportButtonClick();
+    // The user chose another oil (not the program filling the list).
     void OilTypeComboChange();
     void OpenActionExecute();
     bool SaveActionExecute();
@@ -135,20 +136,6 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-
-private slots:
-    // What the signals run: the handler above, an error in it shown in a box.
-    void QuitActionTriggered();
-    void RestartActionTriggered();
-    void InfoActionTriggered();
-    void SettingsActionTriggered();
-    void ComputeButtonClicked();
-    void OperatingTemperatureButtonClicked();
-    void ReportButtonClicked();
-    void OilTypeComboTextChanged();
-    void OpenActionTriggered();
-    void SaveActionTriggered();
-    void SaveAsActionTriggered();
 
 private:
     // Construction (MainForm.cpp): the builders of the tool bar, the panels and

@@ -88,7 +88,10 @@ void TMainForm::ResetInputs() {
     ForgetResults();
 }
 
-void TMainForm::OilTypeComboChange() { ApplyOilChoice(true); }
+void TMainForm::OilTypeComboChange() {
+    // Filling the lists is no choice of the user's.
+    if (!filling_) ApplyOilChoice(true);
+}
 
 void TMainForm::ApplyOilChoice(bool moveFocus) {
     const Installation installation = CurrentInstallation();
