@@ -1,26 +1,18 @@
+// The main window built: its tool bar, panels, boxes, captions and wiring.
 #include "MainForm.h"
 
-#include "OperatingTemperature.h"
-
-#include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileDialog>
-#include <QFocusEvent>
-#include <QMessageBox>
-#include <QStatusBar>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QUrl>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "AboutForm.h"
 #include "AnalysisForm.h"
 #include "Common.h"
 #include "Connect.h"
-#include "DesignFile.h"
 #include "Forms.h"
 #include "InputTable.h"
 #include "Pdf.h"
@@ -30,13 +22,6 @@
 namespace tarvisco {
 
 namespace {
-
-const QColor InvalidColor(255, 76, 42);
-const QColor FailedColor(255, 0, 0);
-const QColor StaleColor(150, 150, 150);
-const QColor StatusErrorColor(180, 0, 0);
-constexpr int RecentFileCount = 6;
-constexpr const char* LastInputsFileName = "Tarvisco-last.ini";
 
 QStringList Resources(const char* folder, std::initializer_list<const char*> names) {
     QStringList list;
@@ -96,16 +81,6 @@ QToolButton* FlatButton(const char* name, const char* picture, QWidget* parent) 
     button->setFixedSize(80, 80);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return button;
-}
-
-void SetFontColor(QWidget* control, const QColor* color) {
-    if (!control) return;
-    QPalette palette = control->palette();
-    if (color)
-        palette.setColor(QPalette::WindowText, *color);
-    else
-        palette = QPalette();
-    control->setPalette(palette);
 }
 
 } // namespace
@@ -476,25 +451,25 @@ void TMainForm::SetFocusPictures() {
     }
 }
 
+// Each handler runs guarded: an error in it is shown in a box and the window stays usable.
 void TMainForm::ConnectSignals() {
-    ConnectOrThrow(QuitAction, &QAction::triggered, this, &TMainForm::QuitActionTriggered, "QuitActionTriggered");
-    ConnectOrThrow(RestartAction, &QAction::triggered, this, &TMainForm::RestartActionTriggered,
-                   "RestartActionTriggered");
-    ConnectOrThrow(InfoAction, &QAction::triggered, this, &TMainForm::InfoActionTriggered, "InfoActionTriggered");
-    ConnectOrThrow(SettingsAction, &QAction::triggered, this, &TMainForm::SettingsActionTriggered,
-                   "SettingsActionTriggered");
+    ConnectGuarded(QuitAction, &QAction::triggered, this, &TMainForm::QuitActionExecute, "QuitActionExecute");
+    ConnectGuarded(RestartAction, &QAction::triggered, this, &TMainForm::RestartActionExecute, "RestartActionExecute");
+    ConnectGuarded(InfoAction, &QAction::triggered, this, &TMainForm::InfoActionExecute, "InfoActionExecute");
+    ConnectGuarded(SettingsAction, &QAction::triggered, this, &TMainForm::SettingsActionExecute,
+                   "SettingsActionExecute");
     ConnectOrThrow(AnalysisAction, &QAction::triggered, AnalysisForm, &TAnalysisForm::ShowAnalysis, "ShowAnalysis");
     ConnectOrThrow(this, &TMainForm::Computed, AnalysisForm, &TAnalysisForm::FollowCalculation, "FollowCalculation");
-    ConnectOrThrow(ComputeButton, &QToolButton::clicked, this, &TMainForm::ComputeButtonClicked,
-                   "ComputeButtonClicked");
-    ConnectOrThrow(ReportButton, &QToolButton::clicked, this, &TMainForm::ReportButtonClicked, "ReportButtonClicked");
-    ConnectOrThrow(OperatingTemperatureButton, &QPushButton::clicked, this,
-                   &TMainForm::OperatingTemperatureButtonClicked, "OperatingTemperatureButtonClicked");
-    ConnectOrThrow(OilTypeCombo, &QComboBox::currentTextChanged, this, &TMainForm::OilTypeComboTextChanged,
-                   "OilTypeComboTextChanged");
-    ConnectOrThrow(OpenAction, &QAction::triggered, this, &TMainForm::OpenActionTriggered, "OpenActionTriggered");
-    ConnectOrThrow(SaveAction, &QAction::triggered, this, &TMainForm::SaveActionTriggered, "SaveActionTriggered");
-    ConnectOrThrow(SaveAsAction, &QAction::triggered, this, &TMainForm::SaveAsActionTriggered, "SaveAsActionTriggered");
+    ConnectGuarded(ComputeButton, &QToolButton::clicked, this, &TMainForm::ComputeButtonClick, "ComputeButtonClick");
+    ConnectGuarded(ReportButton, &QToolButton::clicked, this, &TMainForm::ReportButtonClick, "ReportButtonClick");
+    ConnectGuarded(OperatingTemperatureButton, &QPushButton::clicked, this, &TMainForm::OperatingTemperatureButtonClick,
+                   "OperatingTemperatureButtonClick");
+    ConnectGuarded(OilTypeCombo, &QComboBox::currentTextChanged, this, &TMainForm::OilTypeComboChange,
+                   "OilTypeComboChange");
+    ConnectGuarded(OpenAction, &QAction::triggered, this, &TMainForm::OpenActionExecute, "OpenActionExecute");
+    ConnectGuarded(SaveAction, &QAction::triggered, this, &TMainForm::SaveActionExecute, "SaveActionExecute");
+    ConnectGuarded(SaveAsAction, &QAction::triggered, this, &TMainForm::SaveAsActionExecute, "SaveAsActionExecute");
+    ConnectGuarded(RecentMenu, &QMenu::aboutToShow, this, &TMainForm::FillRecentMenu, "FillRecentMenu");
     // Every change of an input by the user makes the results shown stale and the design unsaved.
     for (QGroupBox* box : {BearingParameterBox, LubricationParameterBox})
         for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -509,43 +484,6 @@ void TMainForm::ConnectSignals() {
                     if (!filling_) InputChanged();
                 });
         }
-    connect(RecentMenu, &QMenu::aboutToShow, this, &TMainForm::FillRecentMenu);
-}
-
-// The signals' entries: an error in a handler is shown and the window stays usable.
-void TMainForm::QuitActionTriggered() {
-    Guarded(this, [this] { QuitActionExecute(); });
-}
-void TMainForm::RestartActionTriggered() {
-    Guarded(this, [this] { RestartActionExecute(); });
-}
-void TMainForm::InfoActionTriggered() {
-    Guarded(this, [this] { InfoActionExecute(); });
-}
-void TMainForm::SettingsActionTriggered() {
-    Guarded(this, [this] { SettingsActionExecute(); });
-}
-void TMainForm::ComputeButtonClicked() {
-    Guarded(this, [this] { ComputeButtonClick(); });
-}
-void TMainForm::OperatingTemperatureButtonClicked() {
-    Guarded(this, [this] { OperatingTemperatureButtonClick(); });
-}
-void TMainForm::ReportButtonClicked() {
-    Guarded(this, [this] { ReportButtonClick(); });
-}
-void TMainForm::OpenActionTriggered() {
-    Guarded(this, [this] { OpenActionExecute(); });
-}
-void TMainForm::SaveActionTriggered() {
-    Guarded(this, [this] { SaveActionExecute(); });
-}
-void TMainForm::SaveAsActionTriggered() {
-    Guarded(this, [this] { SaveAsActionExecute(); });
-}
-void TMainForm::OilTypeComboTextChanged() {
-    // Filling the lists is no choice of the user's.
-    if (!filling_) Guarded(this, [this] { OilTypeComboChange(); });
 }
 
 void TMainForm::FormCreate() {
@@ -622,511 +560,7 @@ void TMainForm::SetButtonHint(QWidget* control, const QString& hint) {
     control->setToolTip(hint);
 }
 
-void TMainForm::FillCombos() {
-    const Installation installation = CurrentInstallation();
-    filling_ = true;
-    for (QComboBox* combo :
-         {OilTypeCombo, LubricationMeanCombo, HoleImpositionPrecisionCombo, ShaftImpositionPrecisionCombo,
-          ShaftRoughnessCombo, BearingRoughnessCombo, BearingMaterialCombo}) {
-        const auto choices = ListChoices(combo->objectName().toStdString(), installation);
-        if (!choices) continue;
-        combo->clear();
-        // Shown in the user's language where the dictionary has the name; the
-        // calculation and the design files keep the data document's name.
-        for (const std::string& name : choices->names) combo->addItem(Qs(installation.Text(name)), Qs(name));
-        combo->setCurrentIndex(choices->selected);
-    }
-    filling_ = false;
-}
-
-void TMainForm::ResetInputs() {
-    filling_ = true;
-    for (QGroupBox* box : {BearingParameterBox, LubricationParameterBox}) {
-        for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (auto* edit = qobject_cast<QLineEdit*>(child)) edit->clear();
-            if (auto* combo = qobject_cast<QComboBox*>(child)) {
-                combo->clear();
-                combo->clearEditText();
-            }
-        }
-    }
-    filling_ = false;
-    FillCombos();
-    // The preselected oil fills its data at once, so a fresh window can compute.
-    if (OilTypeCombo->count() > 0) ApplyOilChoice(false);
-    pendingSpeed_ = nullptr;
-    ForgetResults();
-}
-
-void TMainForm::OilTypeComboChange() { ApplyOilChoice(true); }
-
-void TMainForm::ApplyOilChoice(bool moveFocus) {
-    const Installation installation = CurrentInstallation();
-    const std::string oil = Text(controls::OilTypeCombo).value_or(std::string());
-    if (oil != installation.Text("Other")) {
-        const auto data = OilData(oil, installation);
-        for (QLineEdit* edit : {ViscosityEdit, DensityEdit, OilTempEdit, SecondViscosityEdit, SecondTempEdit}) {
-            edit->setText(data ? Qs(data->at(edit->objectName().toStdString())) : QString());
-            edit->setReadOnly(true);
-        }
-        for (QLineEdit* edit : {SecondViscosityEdit, SecondTempEdit}) edit->setEnabled(false);
-    } else {
-        for (QLineEdit* edit : {ViscosityEdit, DensityEdit, OilTempEdit, SecondViscosityEdit, SecondTempEdit})
-            edit->setReadOnly(false);
-        // A second point of the user's own oil: both or none.
-        for (QLineEdit* edit : {SecondViscosityEdit, SecondTempEdit}) {
-            edit->setEnabled(true);
-            edit->clear();
-        }
-        if (moveFocus) ViscosityEdit->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void TMainForm::ShowPicture(int index) { DisplayImageList.Draw(index, DisplayImage); }
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        auto it = enterPictures_.constFind(watched);
-        if (it != enterPictures_.constEnd()) {
-            if (event->type() == QEvent::FocusIn) {
-                ShowPicture(it.value());
-            } else {
-                // A list opening or another window taking over is no leaving of the input.
-                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-                    Guarded(this, [&] {
-                        if (watched == pendingSpeed_)
-                            CommitSpeedEdit();
-                        else if (watched == RevolutionsEdit)
-                            ConvertSpeed(RevolutionsEdit, RevPerMinEdit);
-                        else if (watched == RevPerMinEdit)
-                            ConvertSpeed(RevPerMinEdit, RevolutionsEdit);
-                        ShowPicture(0);
-                    });
-                }
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::ConvertSpeed(QLineEdit* from, QLineEdit* to) {
-    const SpeedConversion conversion =
-        tarvisco::ConvertSpeed(*this, from->objectName().toStdString(), CurrentInstallation());
-    if (conversion.speed.value) to->setText(Qs(conversion.converted));
-}
-
-void TMainForm::ComputeButtonClick() {
-    if (!CommitSpeedEdit()) return;
-    ShowComputeResult(RunCompute({}));
-}
-
-ComputeResult TMainForm::RunCompute(ComputeOptions options) {
-    // The results about to be shown replace the old ones, and so does their report.
-    ForgetResults();
-    const Installation installation = CurrentInstallation();
-    PostScriptReportWriter report(installation);
-    // A report that cannot be written costs the report, not the results.
-    options.reportFailure = ReportFailure::KeepResults;
-    ComputeResult result = Compute(*this, *this, GlobalCharts(), report, installation, options);
-    if (!result.reportFailure.empty()) {
-        reportError_ = UiText(errors::ReportFailed) + ": " + Qs(result.reportFailure);
-        ReportFileName_.clear();
-        result.reportFileName.clear();
-        result.reportPath.clear();
-    } else if (!result.reportPath.empty()) {
-        reportPath_ = QFileInfo(Qs(result.reportPath)).absoluteFilePath();
-    }
-    return result;
-}
-
-void TMainForm::ShowComputeResult(const ComputeResult& result) {
-    emit Computed(result);
-    if (!reportPath_.isEmpty()) WriteReportPdf(reportPath_.toStdString());
-    switch (result.stop) {
-    case StopKind::InputRejected:
-    case StopKind::RangeMalformed:
-        // Nothing was computed: no verdict, but what to mend.
-        ResultImageList.Draw(0, ResultIndicator);
-        ShowRejectedInput(result);
-        return;
-    case StopKind::Stopped:
-        // An error ended the calculation: no verdict; what was reached stays shown.
-        resultsShown_ = true;
-        break;
-    case StopKind::None:
-    case StopKind::ChartMalformed:
-        resultsShown_ = true;
-        ResultImageList.Draw(result.ok ? 1 : 2, ResultIndicator);
-        break;
-    }
-    if (!reportError_.isEmpty()) SetStatus(reportError_, true);
-}
-
-void TMainForm::ShowRejectedInput(const ComputeResult& result) {
-    const Installation installation = CurrentInstallation();
-    QString status = Qs(RejectedInputDetail(result.stop, result.errorInput, Text(result.errorInput), installation));
-    // Every empty mandatory input at once, not one per click; the focus stays on the first.
-    int empty = 0;
-    for (const InputKey& key : InputKeyTable()) {
-        if (!key.mandatory) continue;
-        const std::string component = key.component;
-        QWidget* control = InputControl(component);
-        if (!control || component == result.errorInput || !Text(component).value_or("x").empty()) continue;
-        QPalette palette = control->palette();
-        palette.setColor(QPalette::Base, InvalidColor);
-        palette.setColor(QPalette::Button, InvalidColor);
-        control->setPalette(palette);
-        ++empty;
-    }
-    if (empty > 0) status += "; " + UiText("further empty inputs") + ": " + QString::number(empty);
-    SetStatus(status, true);
-}
-
-bool TMainForm::CommitSpeedEdit() {
-    QLineEdit* from = pendingSpeed_;
-    if (!from) return true;
-    QLineEdit* to = from == RevolutionsEdit ? RevPerMinEdit : RevolutionsEdit;
-    // An emptied speed empties the other: the calculation then asks for it.
-    if (from->text().trimmed().isEmpty()) {
-        pendingSpeed_ = nullptr;
-        to->clear();
-        return true;
-    }
-    const Installation installation = CurrentInstallation();
-    const std::string component = from->objectName().toStdString();
-    const SpeedConversion conversion = tarvisco::ConvertSpeed(*this, component, installation);
-    if (!conversion.speed.value) {
-        // Stays pending: the other edit's old speed must not be computed with.
-        SetStatus(
-            Qs(RejectedInputDetail(conversion.speed.rangeMalformed ? StopKind::RangeMalformed : StopKind::InputRejected,
-                                   component, Text(component), installation)),
-            true);
-        return false;
-    }
-    pendingSpeed_ = nullptr;
-    MarkValid(from);
-    to->setText(Qs(conversion.converted));
-    return true;
-}
-
-void TMainForm::MarkValid(QWidget* control) {
-    control->setPalette(QPalette());
-    control->repaint();
-}
-
-void TMainForm::InputChanged() {
-    setWindowModified(true);
-    MarkResultsStale();
-}
-
-void TMainForm::MarkResultsStale() {
-    if (!resultsShown_ || stale_) return;
-    stale_ = true;
-    // Greyed, with the neutral face: these results belong to other inputs.
-    for (QLabel* label : ResultBox->findChildren<QLabel*>()) SetFontColor(label, &StaleColor);
-    SetFontColor(ProblemText, &StaleColor);
-    ResultImageList.Draw(0, ResultIndicator);
-    SetStatus(UiText("Inputs changed: press Compute"), false);
-}
-
-void TMainForm::ForgetResults() {
-    resultsShown_ = false;
-    stale_ = false;
-    ReportFileName_.clear();
-    reportPath_.clear();
-    reportError_.clear();
-    SetFontColor(ProblemText, nullptr);
-    SetStatus({}, false);
-}
-
-void TMainForm::SetStatus(const QString& text, bool error) {
-    StatusText->setText(text);
-    SetFontColor(StatusText, error ? &StatusErrorColor : nullptr);
-}
-
-void TMainForm::OperatingTemperatureButtonClick() {
-    if (!CommitSpeedEdit()) return;
-    ComputeResult result = RunCompute({.operatingTemperature = true});
-    // The edits show the state computed: the outlet temperature found and the oil there.
-    if (const auto& found = result.calculation.operating; found && found->Converged()) {
-        filling_ = true;
-        for (const auto& [component, text] : OperatingTemperatureTexts(*found, CurrentInstallation()))
-            findChild<QLineEdit*>(Qs(component))->setText(Qs(text));
-        filling_ = false;
-        setWindowModified(true);
-    }
-    ShowComputeResult(result);
-}
-
-void TMainForm::ReportButtonClick() {
-    // A speed typed just now shows the results as stale before their report opens.
-    CommitSpeedEdit();
-    if (!reportPath_.isEmpty())
-        OpenReport();
-    else if (!reportError_.isEmpty())
-        ShowErrorBox(this, UiText("Error"), reportError_);
-    else
-        ShowErrorBox(this, UiText("Error"), UiText("ERR:REPORT_NOT_READY"));
-}
-
-void TMainForm::OpenReport() {
-    // The report of the results shown, where it was written.
-    if (!QFileInfo(reportPath_).isFile()) {
-        if (AskYesNo(this, UiText("Error"),
-                     UiText("The report of the results shown is no longer there") + ": " +
-                         QDir::toNativeSeparators(reportPath_) + "\n\n" + UiText("Compute again") + "?"))
-            ComputeButtonClick();
-        return;
-    }
-    // The PDF when there is one: far more desktops open it than PostScript.
-    const QString pdf = QString::fromStdString(PdfPathFor(reportPath_.toStdString()).string());
-    const QFileInfo shown(QFileInfo(pdf).isFile() ? pdf : reportPath_);
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(shown.absoluteFilePath()))) return;
-    // No viewer for it: the file's name, and its folder for the user to take it from there.
-    if (AskYesNo(this, UiText("Error"),
-                 UiText("The calculation report could not be opened") + ": " +
-                     QDir::toNativeSeparators(shown.absoluteFilePath()) + "\n\n" +
-                     UiText("Open the folder that holds it") + "?"))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(shown.absolutePath()));
-}
-
-void TMainForm::WriteReportPdf(const std::string& reportPath) {
-    const auto ghostscript = FindGhostscript();
-    if (!tarvisco::AlsoWritePdf(CurrentInstallation(), ghostscript.has_value())) return;
-    // The setting asks for it although Ghostscript is gone: say so rather than skip silently.
-    const Status written = ghostscript ? WritePdf(*ghostscript, reportPath, PdfPathFor(reportPath))
-                                       : Status::Failed("Ghostscript (gs) was not found on PATH");
-    if (!written)
-        ShowErrorBox(this, UiText("Error"),
-                     UiText("The PDF of the report could not be written") + ": " + Qs(written.description()));
-}
-
-void TMainForm::RestartActionExecute() {
-    if (!MayDiscardChanges()) return;
-    ResetInputMarks();
-    ResetInputs();
-    tarvisco::ResetResults(*this);
-    ClearProblems(*this, *this);
-    SetDesignFile({});
-    ShaftDiameterEdit->setFocus(Qt::OtherFocusReason);
-}
-
-// ---------------------------------------------------------------------------
-// Design files.
-
-std::vector<std::pair<std::string, std::string>> TMainForm::DesignValues() const {
-    namespace c = controls;
-    auto* self = const_cast<TMainForm*>(this);
-    const bool ownOil = self->Text(c::OilTypeCombo).value_or(std::string()) == CurrentInstallation().Text("Other");
-    std::vector<std::pair<std::string, std::string>> values;
-    for (const std::string& key : DesignKeys()) {
-        // The speed once, as the calculation reads it; a named oil brings its own data.
-        if (key == c::RevPerMinEdit) continue;
-        if (key == c::OilTypeCombo && ownOil) continue;
-        if (!ownOil && (key == c::ViscosityEdit || key == c::DensityEdit || key == c::OilTempEdit ||
-                        key == c::SecondViscosityEdit || key == c::SecondTempEdit))
-            continue;
-        const std::string text = self->Text(key).value_or(std::string());
-        if (!text.empty()) values.emplace_back(key, text);
-    }
-    return values;
-}
-
-QStringList TMainForm::ApplyDesignValues(const std::vector<std::pair<std::string, std::string>>& values) {
-    namespace c = controls;
-    QStringList unusable;
-    const auto find = [&](const std::string& key) -> const std::string* {
-        for (const auto& [k, v] : values)
-            if (k == key) return &v;
-        return nullptr;
-    };
-    ResetInputs();
-    // The oil first: a named oil fills its data, an oil of one's own takes the file's.
-    const std::string* oil = find(c::OilTypeCombo);
-    const bool ownOilData = find(c::ViscosityEdit) || find(c::DensityEdit) || find(c::OilTempEdit);
-    filling_ = true;
-    if (oil) {
-        const int index = OilTypeCombo->findData(Qs(*oil));
-        if (index >= 0)
-            OilTypeCombo->setCurrentIndex(index);
-        else
-            unusable << QStringLiteral("%1=%2").arg(Qs(c::OilTypeCombo), Qs(*oil));
-    } else if (ownOilData) {
-        OilTypeCombo->setCurrentIndex(0);
-    }
-    filling_ = false;
-    ApplyOilChoice(false);
-    const bool ownOil = Text(c::OilTypeCombo).value_or(std::string()) == CurrentInstallation().Text("Other");
-    filling_ = true;
-    for (const auto& [key, value] : values) {
-        QWidget* control = InputControl(key);
-        if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            if (combo == OilTypeCombo) continue;
-            const int index = combo->findData(Qs(value));
-            if (index >= 0)
-                combo->setCurrentIndex(index);
-            else
-                unusable << QStringLiteral("%1=%2").arg(Qs(key), Qs(value));
-        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            if (edit->isReadOnly() && !ownOil) continue; // a named oil's own data
-            edit->setText(Qs(value));
-        }
-    }
-    filling_ = false;
-    // The speed in the other unit, as leaving the edit would show it.
-    if (find(c::RevolutionsEdit))
-        ConvertSpeed(RevolutionsEdit, RevPerMinEdit);
-    else if (find(c::RevPerMinEdit))
-        ConvertSpeed(RevPerMinEdit, RevolutionsEdit);
-    ResetInputMarks();
-    return unusable;
-}
-
-bool TMainForm::OpenDesign(const QString& path) {
-    QString error;
-    const auto design = ReadDesignFile(path, error);
-    if (!design) {
-        ShowErrorBox(this, UiText("Error"),
-                     UiText("The design file could not be read") + ": " + QDir::toNativeSeparators(path) + ": " +
-                         error);
-        return false;
-    }
-    const QStringList unusable = ApplyDesignValues(design->values);
-    tarvisco::ResetResults(*this);
-    ClearProblems(*this, *this);
-    SetDesignFile(QFileInfo(path).absoluteFilePath());
-    AddRecentFile(designFile_);
-    if (!design->unknownKeys.isEmpty() || !unusable.isEmpty()) {
-        QString text = QDir::toNativeSeparators(path);
-        if (!design->unknownKeys.isEmpty())
-            text += "\n\n" + UiText("These lines name no input of the program and were left out") + ":\n" +
-                    design->unknownKeys.join("\n");
-        if (!unusable.isEmpty())
-            text += "\n\n" + UiText("These values are not in the application data; the preselection stays") + ":\n" +
-                    unusable.join("\n");
-        ShowErrorBox(this, UiText("Error"), text);
-    }
-    return true;
-}
-
-bool TMainForm::SaveDesign(const QString& path) {
-    QString error;
-    if (!WriteDesignFile(path, DesignValues(), error)) {
-        ShowErrorBox(this, UiText("Error"),
-                     UiText("The design file could not be written") + ": " + QDir::toNativeSeparators(path) + ": " +
-                         error);
-        return false;
-    }
-    SetDesignFile(QFileInfo(path).absoluteFilePath());
-    AddRecentFile(designFile_);
-    return true;
-}
-
-void TMainForm::OpenActionExecute() {
-    if (!MayDiscardChanges()) return;
-    const QString start = designFile_.isEmpty() ? QDir::currentPath() : QFileInfo(designFile_).absolutePath();
-    const QString path = QFileDialog::getOpenFileName(this, UiText("Open design"), start,
-                                                      UiText("Designs") + " (*.ini);;" + UiText("All files") + " (*)");
-    if (!path.isEmpty()) OpenDesign(path);
-}
-
-bool TMainForm::SaveActionExecute() {
-    CommitSpeedEdit();
-    if (designFile_.isEmpty()) return SaveAsActionExecute();
-    return SaveDesign(designFile_);
-}
-
-bool TMainForm::SaveAsActionExecute() {
-    CommitSpeedEdit();
-    const QString start = designFile_.isEmpty() ? QDir::current().filePath("design.ini") : designFile_;
-    QString path = QFileDialog::getSaveFileName(this, UiText("Save design as"), start,
-                                                UiText("Designs") + " (*.ini);;" + UiText("All files") + " (*)");
-    if (path.isEmpty()) return false;
-    if (QFileInfo(path).suffix().isEmpty()) path += ".ini";
-    return SaveDesign(path);
-}
-
-bool TMainForm::MayDiscardChanges() {
-    CommitSpeedEdit();
-    if (!isWindowModified()) return true;
-    QMessageBox box(QMessageBox::Question, UiText("APP_NAME"),
-                    UiText("The design has unsaved changes") + ": " +
-                        (designFile_.isEmpty() ? UiText("Untitled") : QDir::toNativeSeparators(designFile_)) + "\n\n" +
-                        UiText("Save them") + "?",
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Save);
-    box.button(QMessageBox::Save)->setText(UiText("Save"));
-    box.button(QMessageBox::Discard)->setText(UiText("Discard"));
-    box.button(QMessageBox::Cancel)->setText(UiText("Cancel"));
-    switch (box.exec()) {
-    case QMessageBox::Save: return SaveActionExecute();
-    case QMessageBox::Discard: return true;
-    default: return false;
-    }
-}
-
-void TMainForm::SetDesignFile(const QString& path) {
-    designFile_ = path;
-    setWindowModified(false);
-    // "[*]" is where the toolkit puts the unsaved mark.
-    const QString name = path.isEmpty() ? UiText("Untitled") : QFileInfo(path).fileName();
-    setWindowTitle(name + "[*] - " + UiText("APP_NAME"));
-    setWindowFilePath(path);
-}
-
-QStringList TMainForm::RecentFiles() const {
-    QStringList files;
-    if (!Configuration) return files;
-    for (int i = 1; i <= RecentFileCount; ++i) {
-        const std::string file = Configuration->GetValue("RecentFile" + std::to_string(i));
-        if (!file.empty()) files << Qs(file);
-    }
-    return files;
-}
-
-void TMainForm::AddRecentFile(const QString& path) {
-    if (!Configuration) return;
-    QStringList files = RecentFiles();
-    files.removeAll(path);
-    files.prepend(path);
-    for (int i = 1; i <= RecentFileCount; ++i) {
-        const std::string key = "RecentFile" + std::to_string(i);
-        const std::string value = i <= files.size() ? files[i - 1].toStdString() : std::string();
-        if (Configuration->GetValue(key) != value) Configuration->SetValue(key, value);
-    }
-}
-
-void TMainForm::FillRecentMenu() {
-    RecentMenu->clear();
-    const QStringList files = RecentFiles();
-    if (files.isEmpty()) RecentMenu->addAction(UiText("No recent designs"))->setEnabled(false);
-    for (const QString& file : files) {
-        QAction* action = RecentMenu->addAction(QDir::toNativeSeparators(file));
-        connect(action, &QAction::triggered, this, [this, file] {
-            Guarded(this, [&] {
-                if (MayDiscardChanges()) OpenDesign(file);
-            });
-        });
-    }
-}
-
-QString TMainForm::LastInputsFile() {
-    const std::filesystem::path settings = ServicesPlace().settingsFile;
-    const QDir folder = settings.empty() ? QDir::current() : QFileInfo(Qs(settings.string())).absoluteDir();
-    return folder.filePath(LastInputsFileName);
-}
-
-void TMainForm::SaveLastInputs() {
-    QString error; // losing the last inputs is no reason to keep the program from closing
-    WriteDesignFile(LastInputsFile(), DesignValues(), error);
-}
-
-void TMainForm::RestoreLastInputs() {
-    if (!QFileInfo(LastInputsFile()).isFile()) return;
-    QString error;
-    if (const auto design = ReadDesignFile(LastInputsFile(), error)) ApplyDesignValues(design->values);
-}
 
 void TMainForm::InfoActionExecute() {
     if (AboutForm) AboutForm->exec();
@@ -1149,73 +583,5 @@ void TMainForm::SettingsActionExecute() {
 }
 
 void TMainForm::QuitActionExecute() { close(); }
-
-void TMainForm::closeEvent(QCloseEvent* event) {
-    if (!MayDiscardChanges()) return event->ignore();
-    SaveLastInputs();
-    event->accept();
-}
-
-// ---------------------------------------------------------------------------
-// The calculation's view of the window.
-
-QWidget* TMainForm::InputControl(const std::string& component) const {
-    QWidget* control = findChild<QWidget*>(Qs(component));
-    if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control)) return control;
-    return nullptr;
-}
-
-std::optional<std::string> TMainForm::Text(const std::string& component) {
-    QWidget* control = InputControl(component);
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text().toStdString();
-    if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        const QVariant name = combo->currentData();
-        return (name.isValid() ? name.toString() : combo->currentText()).toStdString();
-    }
-    return std::nullopt;
-}
-
-void TMainForm::MarkInvalid(const std::string& component) {
-    QWidget* control = InputControl(component);
-    if (!control) return;
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, InvalidColor);
-    palette.setColor(QPalette::Button, InvalidColor);
-    control->setPalette(palette);
-    control->repaint();
-    control->setFocus(Qt::OtherFocusReason);
-}
-
-void TMainForm::ResetInputMarks() {
-    for (QGroupBox* box : {BearingParameterBox, LubricationParameterBox})
-        for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child)) {
-                child->setPalette(QPalette());
-                child->repaint();
-            }
-}
-
-void TMainForm::SetResultText(const std::string& control, const std::string& text) {
-    if (auto* label = ResultBox->findChild<QLabel*>(Qs(control))) label->setText(Qs(text));
-}
-
-void TMainForm::SetProblemText(const std::string& text) {
-    problemText_ = text;
-    ProblemText->setText(DisplayLines(Qs(text)));
-    ProblemIndicator->setVisible(!text.empty());
-}
-
-void TMainForm::ResetResultColors() {
-    for (QLabel* label : ResultBox->findChildren<QLabel*>()) SetFontColor(label, nullptr);
-    ResultImageList.Draw(0, ResultIndicator);
-}
-
-void TMainForm::Highlight(const std::string& control) {
-    SetFontColor(ResultBox->findChild<QLabel*>(Qs(control)), &FailedColor);
-}
-
-void TMainForm::ShowError(const std::string& message) { ShowErrorBox(this, UiText("Error"), Qs(message)); }
-
-void TMainForm::SetReportFileName(const std::string& fileName) { ReportFileName_ = fileName; }
 
 } // namespace tarvisco

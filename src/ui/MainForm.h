@@ -55,7 +55,7 @@ public:
     // The edit's label (object name: the edit's name + "Label").
     QLabel* EditLabel(QLineEdit* edit) const;
 
-    // Handlers, callable directly.
+    // Handlers, callable directly; the window wires each to its control once, guarded.
     void QuitActionExecute();
     void RestartActionExecute();
     void InfoActionExecute();
@@ -64,6 +64,7 @@ public:
     // Finds the operating temperature, puts the state found into the edits and computes there.
     void OperatingTemperatureButtonClick();
     void ReportButtonClick();
+    // The user chose another oil (not the program filling the list).
     void OilTypeComboChange();
     void OpenActionExecute();
     bool SaveActionExecute();
@@ -136,22 +137,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private slots:
-    // What the signals run: the handler above, an error in it shown in a box.
-    void QuitActionTriggered();
-    void RestartActionTriggered();
-    void InfoActionTriggered();
-    void SettingsActionTriggered();
-    void ComputeButtonClicked();
-    void OperatingTemperatureButtonClicked();
-    void ReportButtonClicked();
-    void OilTypeComboTextChanged();
-    void OpenActionTriggered();
-    void SaveActionTriggered();
-    void SaveAsActionTriggered();
-
 private:
-    // Builders of the tool bar, the panels and each box, in the order the constructor runs them.
+    // Construction (MainForm.cpp): the builders of the tool bar, the panels and
+    // each box, in the order the constructor runs them, then the captions.
     void CreateToolBar();
     void CreateClientArea();
     QWidget* CreateDisplayPanel(QWidget* parent);
@@ -159,43 +147,48 @@ private:
     QGroupBox* CreateBearingParameterBox();
     QGroupBox* CreateLubricationParameterBox();
     QGroupBox* CreateResultBox();
+    QLineEdit* LabeledEdit(const char* name, QWidget* parent);
     void SetKeyboardOrder();
     void SetFocusPictures();
     void ConnectSignals();
-
     void FormCreate();
     void TranslateCaptions();
     void SetButtonHint(QWidget* control, const QString& hint);
+    void ShowPicture(int index);
+
+    // Inputs and their marks (MainFormInputs.cpp).
+    QWidget* InputControl(const std::string& component) const;
     void FillCombos();
     void ResetInputs();
-    void OpenReport();
-    // The PDF beside a written report, when the settings ask for one.
-    void WriteReportPdf(const std::string& reportPath);
-    void ShowPicture(int index);
     void ApplyOilChoice(bool moveFocus);
     void ConvertSpeed(QLineEdit* from, QLineEdit* to);
-    // Runs the calculation here; a report that fails is reported beside the results.
-    ComputeResult RunCompute(ComputeOptions options);
-    void ShowComputeResult(const ComputeResult& result);
     // A speed typed since its last conversion is converted now; false (and the
     // status says why) when it is rejected.
     bool CommitSpeedEdit();
+    void MarkValid(QWidget* control);
     // An input was changed by the user.
     void InputChanged();
-    void MarkResultsStale();
-    void MarkValid(QWidget* control);
-    void SetStatus(const QString& text, bool error);
     void ShowRejectedInput(const ComputeResult& result);
+
+    // The calculation, its results and their report (MainFormCompute.cpp).
+    // Runs the calculation here; a report that fails is reported beside the results.
+    ComputeResult RunCompute(ComputeOptions options);
+    void ShowComputeResult(const ComputeResult& result);
+    void MarkResultsStale();
     void ForgetResults();
+    void SetStatus(const QString& text, bool error);
+    void OpenReport();
+    // The PDF beside a written report, when the settings ask for one.
+    void WriteReportPdf(const std::string& reportPath);
+
+    // Design files, the recent files and the last inputs (MainFormDesign.cpp).
+    // Puts the values into the inputs; returns what could not be used.
+    QStringList ApplyDesignValues(const std::vector<std::pair<std::string, std::string>>& values);
     void SetDesignFile(const QString& path);
     void AddRecentFile(const QString& path);
     void FillRecentMenu();
     void SaveLastInputs();
     void RestoreLastInputs();
-    // Puts the values into the inputs; returns what could not be used.
-    QStringList ApplyDesignValues(const std::vector<std::pair<std::string, std::string>>& values);
-    QLineEdit* LabeledEdit(const char* name, QWidget* parent);
-    QWidget* InputControl(const std::string& component) const;
 
     std::string ReportFileName_;
     QString reportPath_;

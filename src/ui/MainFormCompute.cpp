@@ -1,0 +1,188 @@
+// The calculation: compute, the operating temperature, the results shown and their report.
+#include "MainForm.h"
+
+#include "OperatingTemperature.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "Common.h"
+#include "Forms.h"
+#include "Pdf.h"
+
+namespace tarvisco {
+
+namespace {
+
+const QColor FailedColor(255, 0, 0);
+const QColor StaleColor(150, 150, 150);
+const QColor StatusErrorColor(180, 0, 0);
+
+void SetFontColor(QWidget* control, const QColor* color) {
+    if (!control) return;
+    QPalette palette = control->palette();
+    if (color)
+        palette.setColor(QPalette::WindowText, *color);
+    else
+        palette = QPalette();
+    control->setPalette(palette);
+}
+
+} // namespace
+
+void TMainForm::ComputeButtonClick() {
+    if (!CommitSpeedEdit()) return;
+    ShowComputeResult(RunCompute({}));
+}
+
+ComputeResult TMainForm::RunCompute(ComputeOptions options) {
+    // The results about to be shown replace the old ones, and so does their report.
+    ForgetResults();
+    const Installation installation = CurrentInstallation();
+    PostScriptReportWriter report(installation);
+    // A report that cannot be written costs the report, not the results.
+    options.reportFailure = ReportFailure::KeepResults;
+    ComputeResult result = Compute(*this, *this, GlobalCharts(), report, installation, options);
+    if (!result.reportFailure.empty()) {
+        reportError_ = UiText(errors::ReportFailed) + ": " + Qs(result.reportFailure);
+        ReportFileName_.clear();
+        result.reportFileName.clear();
+        result.reportPath.clear();
+    } else if (!result.reportPath.empty()) {
+        reportPath_ = QFileInfo(Qs(result.reportPath)).absoluteFilePath();
+    }
+    return result;
+}
+
+void TMainForm::ShowComputeResult(const ComputeResult& result) {
+    emit Computed(result);
+    if (!reportPath_.isEmpty()) WriteReportPdf(reportPath_.toStdString());
+    switch (result.stop) {
+    case StopKind::InputRejected:
+    case StopKind::RangeMalformed:
+        // Nothing was computed: no verdict, but what to mend.
+        ResultImageList.Draw(0, ResultIndicator);
+        ShowRejectedInput(result);
+        return;
+    case StopKind::Stopped:
+        // An error ended the calculation: no verdict; what was reached stays shown.
+        resultsShown_ = true;
+        break;
+    case StopKind::None:
+    case StopKind::ChartMalformed:
+        resultsShown_ = true;
+        ResultImageList.Draw(result.ok ? 1 : 2, ResultIndicator);
+        break;
+    }
+    if (!reportError_.isEmpty()) SetStatus(reportError_, true);
+}
+
+void TMainForm::MarkResultsStale() {
+    if (!resultsShown_ || stale_) return;
+    stale_ = true;
+    // Greyed, with the neutral face: these results belong to other inputs.
+    for (QLabel* label : ResultBox->findChildren<QLabel*>()) SetFontColor(label, &StaleColor);
+    SetFontColor(ProblemText, &StaleColor);
+    ResultImageList.Draw(0, ResultIndicator);
+    SetStatus(UiText("Inputs changed: press Compute"), false);
+}
+
+void TMainForm::ForgetResults() {
+    resultsShown_ = false;
+    stale_ = false;
+    ReportFileName_.clear();
+    reportPath_.clear();
+    reportError_.clear();
+    SetFontColor(ProblemText, nullptr);
+    SetStatus({}, false);
+}
+
+void TMainForm::SetStatus(const QString& text, bool error) {
+    StatusText->setText(text);
+    SetFontColor(StatusText, error ? &StatusErrorColor : nullptr);
+}
+
+void TMainForm::OperatingTemperatureButtonClick() {
+    if (!CommitSpeedEdit()) return;
+    ComputeResult result = RunCompute({.operatingTemperature = true});
+    // The edits show the state computed: the outlet temperature found and the oil there.
+    if (const auto& found = result.calculation.operating; found && found->Converged()) {
+        filling_ = true;
+        for (const auto& [component, text] : OperatingTemperatureTexts(*found, CurrentInstallation()))
+            findChild<QLineEdit*>(Qs(component))->setText(Qs(text));
+        filling_ = false;
+        setWindowModified(true);
+    }
+    ShowComputeResult(result);
+}
+
+void TMainForm::ReportButtonClick() {
+    // A speed typed just now shows the results as stale before their report opens.
+    CommitSpeedEdit();
+    if (!reportPath_.isEmpty())
+        OpenReport();
+    else if (!reportError_.isEmpty())
+        ShowErrorBox(this, UiText("Error"), reportError_);
+    else
+        ShowErrorBox(this, UiText("Error"), UiText("ERR:REPORT_NOT_READY"));
+}
+
+void TMainForm::OpenReport() {
+    // The report of the results shown, where it was written.
+    if (!QFileInfo(reportPath_).isFile()) {
+        if (AskYesNo(this, UiText("Error"),
+                     UiText("The report of the results shown is no longer there") + ": " +
+                         QDir::toNativeSeparators(reportPath_) + "\n\n" + UiText("Compute again") + "?"))
+            ComputeButtonClick();
+        return;
+    }
+    // The PDF when there is one: far more desktops open it than PostScript.
+    const QString pdf = QString::fromStdString(PdfPathFor(reportPath_.toStdString()).string());
+    const QFileInfo shown(QFileInfo(pdf).isFile() ? pdf : reportPath_);
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(shown.absoluteFilePath()))) return;
+    // No viewer for it: the file's name, and its folder for the user to take it from there.
+    if (AskYesNo(this, UiText("Error"),
+                 UiText("The calculation report could not be opened") + ": " +
+                     QDir::toNativeSeparators(shown.absoluteFilePath()) + "\n\n" +
+                     UiText("Open the folder that holds it") + "?"))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(shown.absolutePath()));
+}
+
+void TMainForm::WriteReportPdf(const std::string& reportPath) {
+    const auto ghostscript = FindGhostscript();
+    if (!tarvisco::AlsoWritePdf(CurrentInstallation(), ghostscript.has_value())) return;
+    // The setting asks for it although Ghostscript is gone: say so rather than skip silently.
+    const Status written = ghostscript ? WritePdf(*ghostscript, reportPath, PdfPathFor(reportPath))
+                                       : Status::Failed("Ghostscript (gs) was not found on PATH");
+    if (!written)
+        ShowErrorBox(this, UiText("Error"),
+                     UiText("The PDF of the report could not be written") + ": " + Qs(written.description()));
+}
+
+// The calculation's view of the results.
+void TMainForm::SetResultText(const std::string& control, const std::string& text) {
+    if (auto* label = ResultBox->findChild<QLabel*>(Qs(control))) label->setText(Qs(text));
+}
+
+void TMainForm::SetProblemText(const std::string& text) {
+    problemText_ = text;
+    ProblemText->setText(DisplayLines(Qs(text)));
+    ProblemIndicator->setVisible(!text.empty());
+}
+
+void TMainForm::ResetResultColors() {
+    for (QLabel* label : ResultBox->findChildren<QLabel*>()) SetFontColor(label, nullptr);
+    ResultImageList.Draw(0, ResultIndicator);
+}
+
+void TMainForm::Highlight(const std::string& control) {
+    SetFontColor(ResultBox->findChild<QLabel*>(Qs(control)), &FailedColor);
+}
+
+void TMainForm::ShowError(const std::string& message) { ShowErrorBox(this, UiText("Error"), Qs(message)); }
+
+void TMainForm::SetReportFileName(const std::string& fileName) { ReportFileName_ = fileName; }
+
+} // namespace tarvisco
