@@ -6,9 +6,7 @@
 
 namespace tarvisco {
 
-namespace {
-
-TEmpiricalGraph* Slot(Chart chart) {
+TEmpiricalGraph* ChartSlot(Chart chart) {
     switch (chart) {
     case Chart::LambdaSo: return LambdaSoGraph.get();
     case Chart::LambdaFPsi: return LambdaFPsiGraph.get();
@@ -19,13 +17,15 @@ TEmpiricalGraph* Slot(Chart chart) {
     return nullptr;
 }
 
+namespace {
+
 class GlobalChartReader final : public ChartReader {
 public:
     const std::vector<std::optional<std::string>>& ComponentNames(Chart chart) override {
         // The names are read anew each time: the slots may be loaded or freed between calculations.
         std::vector<std::optional<std::string>>& names = names_[static_cast<int>(chart)];
         names.clear();
-        TEmpiricalGraph* graph = Slot(chart);
+        TEmpiricalGraph* graph = ChartSlot(chart);
         if (!graph) return names;
         for (std::int32_t i = 0; i < graph->ComponentCount(); ++i) {
             const TEmpiricalGraphComponent* component = graph->Component(i);
@@ -36,7 +36,7 @@ public:
     // The same choice as SelectGraphComponent, with each name's number read
     // once for as long as the chart keeps the same curves.
     std::optional<std::string> NearestCurve(Chart chart, double x) override {
-        TEmpiricalGraph* graph = Slot(chart);
+        TEmpiricalGraph* graph = ChartSlot(chart);
         if (!graph) return std::nullopt;
         Curves& curves = curves_[static_cast<int>(chart)];
         if (!curves.Matches(*graph)) curves.Read(*graph);
@@ -54,11 +54,11 @@ public:
         return chosen->name;
     }
     Reading ReadValue(Chart chart, const std::string& component, double x) override {
-        TEmpiricalGraph* graph = Slot(chart);
+        TEmpiricalGraph* graph = ChartSlot(chart);
         return graph ? graph->ReadValue(component, x) : Reading{};
     }
     Reading ReadArgument(Chart chart, const std::string& component, double y) override {
-        TEmpiricalGraph* graph = Slot(chart);
+        TEmpiricalGraph* graph = ChartSlot(chart);
         return graph ? graph->ReadArgument(component, y) : Reading{};
     }
 

@@ -26,6 +26,9 @@ public:
     virtual Reading ReadArgument(Chart chart, const std::string& component, double y) = 0;
 };
 
+// The global slot of a chart (null when empty).
+TEmpiricalGraph* ChartSlot(Chart chart);
+
 // Reads the five global chart slots (LambdaSoGraph ... LambdaQpMGraph).
 ChartReader& GlobalCharts();
 // A reader of the same slots with its own curve choice, for a thread of its own:

@@ -2,17 +2,6 @@
 
 namespace tarvisco {
 
-TEmpiricalGraph* ChartSlot(Chart chart) {
-    switch (chart) {
-    case Chart::LambdaSo: return LambdaSoGraph.get();
-    case Chart::LambdaFPsi: return LambdaFPsiGraph.get();
-    case Chart::LambdaQz: return LambdaQzGraph.get();
-    case Chart::LambdaQpO: return LambdaQpOGraph.get();
-    case Chart::LambdaQpM: return LambdaQpMGraph.get();
-    }
-    return nullptr;
-}
-
 ChartCopies::ChartCopies(const std::filesystem::path& folder) {
     for (int i = 0; i < 5; ++i) {
         graphs_[i] = std::make_unique<TEmpiricalGraph>();

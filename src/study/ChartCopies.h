@@ -12,9 +12,6 @@
 
 namespace tarvisco {
 
-// The global slot of a chart (null when empty).
-TEmpiricalGraph* ChartSlot(Chart chart);
-
 class ChartCopies final : public ChartReader {
 public:
     // Loads the chart documents of the folder (empty: the current folder).
