@@ -69,7 +69,7 @@ InputFileContents ReadInputFileContents(const std::filesystem::path& file, bool 
     std::istringstream in(read.bytes);
     InputFileContents contents;
     std::string line;
-    bool inInput = false, sawInput = false;
+    bool inInput = false, sawInput = false, inDesign = false;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
@@ -77,14 +77,24 @@ InputFileContents ReadInputFileContents(const std::filesystem::path& file, bool 
         const std::string text = TrimLine(line);
         if (text.empty() || text[0] == ';' || text[0] == '#') continue;
         if (text.front() == '[' && text.back() == ']') {
-            inInput = TrimLine(text.substr(1, text.size() - 2)) == "input";
+            const std::string section = TrimLine(text.substr(1, text.size() - 2));
+            inInput = section == "input";
+            inDesign = section == "design";
             sawInput = sawInput || inInput;
             continue;
         }
-        if (!inInput) continue;
+        if (!inInput && !inDesign) continue;
         const auto equals = text.find('=');
         const std::string key = TrimLine(text.substr(0, equals));
         const std::string where = file.string() + ":" + std::to_string(number);
+        if (inDesign) {
+            const std::string value = equals == std::string::npos ? "" : TrimLine(text.substr(equals + 1));
+            if (key == design_keys::OilState && value == design_keys::OilStateFound)
+                contents.inputs.SetOilStateFound(true);
+            else if (key != design_keys::OilState || !value.empty())
+                contents.unknown.push_back({number, key});
+            continue;
+        }
         if (equals == std::string::npos || !FindInputKey(key)) {
             contents.unknown.push_back({number, key});
             continue;

@@ -25,12 +25,24 @@ public:
     void Add(const std::string& name, std::string text, std::string origin, bool swept = false);
 
     const std::map<std::string, GivenInput>& Values() const { return values_; }
+    // The oil data given are the state the operating temperature was found at
+    // (ν, ρ at t_eff of a named oil), not the oil's own record.
+    bool OilStateFound() const { return oilStateFound_; }
+    void SetOilStateFound(bool found) { oilStateFound_ = found; }
     std::map<std::string, std::string> Texts() const;
     bool Has(const std::string& component) const { return values_.count(component) > 0; }
 
 private:
     std::map<std::string, GivenInput> values_;
+    bool oilStateFound_ = false;
 };
+
+// The [design] section: what the window saves beside the inputs.
+namespace design_keys {
+// "found": the oil data of [input] are the state at the operating temperature found.
+inline constexpr const char* OilState = "oil-state";
+inline constexpr const char* OilStateFound = "found";
+} // namespace design_keys
 
 struct UnknownLine {
     int line = 0;    // counted from 1
@@ -42,7 +54,7 @@ struct InputFileContents {
     std::vector<UnknownLine> unknown; // lines that name no input, in file order
 };
 
-// Reads the [input] section: key = value lines, blanks around both trimmed,
+// Reads the [input] section (and the [design] section's oil state): key = value lines, blanks around both trimmed,
 // ";" and "#" lines are comments, a UTF-8 byte order mark allowed. With
 // pipes, the file may be a pipe or device the user named (read once, bounded
 // like any input); else only a regular file is read. Raises Error with a

@@ -49,7 +49,7 @@ CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, Repor
     if (prepare) prepare(source);
 
     CollectingSink sink;
-    run.result = Compute(source, sink, charts, report, installation, {.operatingTemperature = operatingTemperature});
+    run.result = Compute(source, sink, charts, report, installation, {.viscosityFromLaw = source.OilStateFound(), .operatingTemperature = operatingTemperature});
     const Calculation& calculation = run.result.calculation;
     if (calculation.operating) run.operating = calculation.operating;
     switch (run.result.stop) {

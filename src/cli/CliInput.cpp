@@ -48,7 +48,8 @@ void CheckListEntries(const GivenInputs& given, const Installation& installation
     }
 }
 
-IniInputSource::IniInputSource(std::map<std::string, std::string> values, const Installation& installation)
+IniInputSource::IniInputSource(std::map<std::string, std::string> values, const Installation& installation,
+                               bool oilStateFound)
     : texts_(std::move(values)), installation_(installation) {
     using namespace controls;
     const auto given = [&](const char* key) { return texts_.count(key) > 0; };
@@ -66,8 +67,14 @@ IniInputSource::IniInputSource(std::map<std::string, std::string> values, const 
     }
     for (const std::string& key : InputKeys()) texts_.try_emplace(key);
     givenRevolutions_ = !texts_[RevolutionsEdit].empty();
-    if (const auto oil = OilData(texts_[OilTypeCombo], installation))
-        for (const auto& [edit, text] : *oil) texts_[edit] = text;
+    // The state found is the oil's at t_eff: only a state given in full stands for a named oil's record.
+    oilStateFound_ =
+        oilStateFound && !Blank(texts_[ViscosityEdit]) && !Blank(texts_[DensityEdit]) && !Blank(texts_[OilTempEdit]);
+    if (const auto oil = OilData(texts_[OilTypeCombo], installation)) {
+        for (const auto& [edit, text] : *oil)
+            if (!oilStateFound_ || (edit != ViscosityEdit && edit != DensityEdit && edit != OilTempEdit))
+                texts_[edit] = text;
+    }
 }
 
 void IniInputSource::Override(const std::map<std::string, std::string>& values) {
@@ -79,6 +86,10 @@ void IniInputSource::Override(const std::map<std::string, std::string>& values) 
             for (const auto& [edit, text] : *data) texts_[edit] = text;
     }
     for (const auto& [component, text] : values) {
+        // Another oil or temperature: the oil data are no longer the state found.
+        if (component == OilTypeCombo || IsOilDatum(component) || component == ExpectedOutputTemperatureEdit ||
+            component == InputTemperatureEdit)
+            oilStateFound_ = false;
         if (component == OilTypeCombo) continue;
         if (IsOilDatum(component) && OilData(texts_[OilTypeCombo], installation_))
             texts_[OilTypeCombo] = installation_.Text("Other");

@@ -31,7 +31,10 @@ void CheckListEntries(const GivenInputs& given, const Installation& installation
 // preselected for) OilTypeCombo supplies viscosity, density and temperature.
 class IniInputSource : public InputSource {
 public:
-    IniInputSource(std::map<std::string, std::string> values, const Installation& installation);
+    // With oilStateFound, a named oil's viscosity, density and temperature given
+    // are kept: they are its state at the operating temperature found.
+    IniInputSource(std::map<std::string, std::string> values, const Installation& installation,
+                   bool oilStateFound = false);
 
     // Values from the command line over the file's, as the user would change
     // the window: a new oil supplies its data; changing an oil datum of a listed
@@ -50,12 +53,14 @@ public:
     void SetText(const std::string& component, const std::string& text);
 
     const std::vector<std::string>& Marked() const { return marked_; }
+    bool OilStateFound() const { return oilStateFound_; }
 
 private:
     std::map<std::string, std::string> texts_;
     std::vector<std::string> marked_;
     const Installation& installation_;
     bool givenRevolutions_ = false;
+    bool oilStateFound_ = false;
 };
 
 } // namespace tarvisco::cli

@@ -568,7 +568,7 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
         return outcome;
     }
 
-    cli::IniInputSource source(values.Texts(), installation);
+    cli::IniInputSource source(values.Texts(), installation, values.OilStateFound());
     source.Override(given.sets);
     PostScriptReportWriter postScript(installation);
     // The analysis runs on the inputs as typed (after the speed's conversion),

@@ -475,6 +475,13 @@ void TAnalysisForm::Follow(const ComputeResult& result, const std::optional<Bear
     if (isVisible()) Request();
 }
 
+void TAnalysisForm::Forget() {
+    pending_.reset();
+    received_ = ++requested_; // a result still on its way is dropped
+    shown_.reset();
+    ShowNothing(UiText("Compute the bearing to see its analysis"));
+}
+
 void TAnalysisForm::ShowAnalysis() {
     show();
     raise();

@@ -30,6 +30,8 @@ public:
 
     // After a calculation: the inputs as it read them (none: it stopped before).
     void Follow(const ComputeResult& result, const std::optional<BearingInputs>& inputs);
+    // Back to no calculation: a restarted design has nothing to analyse.
+    void Forget();
     // Shows the window, raised, with the latest calculation.
     void ShowAnalysis();
     // Waits until the latest request is shown (tests, screenshots); false on timeout.

@@ -21,6 +21,7 @@ std::optional<DesignValues> ReadDesignFile(const QString& path, QString& error) 
         return std::nullopt;
     }
     DesignValues design;
+    design.oilStateFound = contents.inputs.OilStateFound();
     const auto& given = contents.inputs.Values();
     for (const std::string& key : DesignKeys())
         if (const auto it = given.find(key); it != given.end()) design.values.emplace_back(key, it->second.text);
@@ -36,7 +37,7 @@ std::optional<DesignValues> ReadDesignFile(const QString& path, QString& error) 
 }
 
 bool WriteDesignFile(const QString& path, const std::vector<std::pair<std::string, std::string>>& values,
-                     QString& error) {
+                     QString& error, bool oilStateFound) {
     QByteArray text = "; A journal bearing design of Tarvisco; tarvisco-calc computes it from this file too.\n"
                       "[input]\n";
     for (const auto& [key, value] : values) {
@@ -45,6 +46,9 @@ bool WriteDesignFile(const QString& path, const std::vector<std::pair<std::strin
         oneLine.replace('\r', ' ').replace('\n', ' ');
         text += QByteArray::fromStdString(key) + '=' + oneLine.toUtf8() + '\n';
     }
+    if (oilStateFound)
+        text += "\n[design]\n; The oil's data above are its state at the operating temperature found.\n" +
+                QByteArray(design_keys::OilState) + '=' + design_keys::OilStateFound + '\n';
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         error = file.errorString();

@@ -16,6 +16,7 @@ const std::vector<std::string>& DesignKeys();
 struct DesignValues {
     std::vector<std::pair<std::string, std::string>> values; // known keys, in the file's order
     QStringList unknownKeys;                                 // "line: key", never silently dropped
+    bool oilStateFound = false; // the oil data are the state of the operating temperature found
 };
 
 // Reads the [input] section with the calculator's own reader (a regular file,
@@ -26,6 +27,6 @@ std::optional<DesignValues> ReadDesignFile(const QString& path, QString& error);
 // Writes the values as one [input] section, replacing the file only once it is
 // complete. False with the reason in error when it cannot be written.
 bool WriteDesignFile(const QString& path, const std::vector<std::pair<std::string, std::string>>& values,
-                     QString& error);
+                     QString& error, bool oilStateFound = false);
 
 } // namespace tarvisco

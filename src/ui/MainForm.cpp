@@ -460,6 +460,8 @@ void TMainForm::ConnectSignals() {
                    "SettingsActionExecute");
     ConnectOrThrow(AnalysisAction, &QAction::triggered, AnalysisForm, &TAnalysisForm::ShowAnalysis, "ShowAnalysis");
     ConnectOrThrow(this, &TMainForm::Computed, AnalysisForm, &TAnalysisForm::FollowCalculation, "FollowCalculation");
+    // A suggested fit put into the lists is the user's change, as if chosen there.
+    ConnectGuarded(AnalysisForm, &TAnalysisForm::FitApplied, this, &TMainForm::InputChanged, "InputChanged");
     ConnectGuarded(ComputeButton, &QToolButton::clicked, this, &TMainForm::ComputeButtonClick, "ComputeButtonClick");
     ConnectGuarded(ReportButton, &QToolButton::clicked, this, &TMainForm::ReportButtonClick, "ReportButtonClick");
     ConnectGuarded(OperatingTemperatureButton, &QPushButton::clicked, this, &TMainForm::OperatingTemperatureButtonClick,
@@ -475,7 +477,12 @@ void TMainForm::ConnectSignals() {
         for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (auto* edit = qobject_cast<QLineEdit*>(child))
                 connect(edit, &QLineEdit::textEdited, this, [this, edit] {
-                    if (edit == RevolutionsEdit || edit == RevPerMinEdit) pendingSpeed_ = edit;
+                    if (edit == RevolutionsEdit || edit == RevPerMinEdit) pendingSpeed_ = typedSpeed_ = edit;
+                    // Another temperature or oil datum: the oil edits are no longer the state found.
+                    if (edit == ExpectedOutputTemperatureEdit || edit == InputTemperatureEdit || edit == ViscosityEdit ||
+                        edit == DensityEdit || edit == OilTempEdit || edit == SecondViscosityEdit ||
+                        edit == SecondTempEdit)
+                        oilStateFound_ = false;
                     InputChanged();
                 });
             if (auto* combo = qobject_cast<QComboBox*>(child))

@@ -183,7 +183,8 @@ private:
 
     // Design files, the recent files and the last inputs (MainFormDesign.cpp).
     // Puts the values into the inputs; returns what could not be used.
-    QStringList ApplyDesignValues(const std::vector<std::pair<std::string, std::string>>& values);
+    QStringList ApplyDesignValues(const std::vector<std::pair<std::string, std::string>>& values,
+                                  bool oilStateFound = false);
     void SetDesignFile(const QString& path);
     void AddRecentFile(const QString& path);
     void FillRecentMenu();
@@ -194,6 +195,8 @@ private:
     QString reportPath_;
     QString reportError_; // why the report of the results shown could not be written
     QLineEdit* pendingSpeed_ = nullptr;
+    QLineEdit* typedSpeed_ = nullptr; // the speed's edit the user typed in: a design keeps that one
+    bool oilStateFound_ = false;      // the oil edits hold the state of the operating temperature found
     bool resultsShown_ = false;
     bool stale_ = false;
     QString designFile_;

@@ -34,7 +34,7 @@ void SetFontColor(QWidget* control, const QColor* color) {
 
 void TMainForm::ComputeButtonClick() {
     if (!CommitSpeedEdit()) return;
-    ShowComputeResult(RunCompute({}));
+    ShowComputeResult(RunCompute({.viscosityFromLaw = oilStateFound_}));
 }
 
 ComputeResult TMainForm::RunCompute(ComputeOptions options) {
@@ -113,6 +113,7 @@ void TMainForm::OperatingTemperatureButtonClick() {
         for (const auto& [component, text] : OperatingTemperatureTexts(*found, CurrentInstallation()))
             findChild<QLineEdit*>(Qs(component))->setText(Qs(text));
         filling_ = false;
+        oilStateFound_ = found->walther;
         setWindowModified(true);
     }
     ShowComputeResult(result);

@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 
+#include "AnalysisForm.h"
 #include "Common.h"
 #include "DesignFile.h"
 #include "Forms.h"
@@ -19,6 +21,14 @@ namespace {
 constexpr int RecentFileCount = 6;
 constexpr const char* LastInputsFileName = "Tarvisco-last.ini";
 
+// Where a design is first looked for and saved: the user's documents, not
+// wherever the program happened to be started from.
+QString DesignFolder(const QString& designFile) {
+    if (!designFile.isEmpty()) return QFileInfo(designFile).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> TMainForm::DesignValues() const {
@@ -27,11 +37,13 @@ std::vector<std::pair<std::string, std::string>> TMainForm::DesignValues() const
     const bool ownOil = self->Text(c::OilTypeCombo).value_or(std::string()) == CurrentInstallation().Text("Other");
     std::vector<std::pair<std::string, std::string>> values;
     for (const std::string& key : DesignKeys()) {
-        // The speed once, as the calculation reads it; a named oil brings its own data.
-        if (key == c::RevPerMinEdit) continue;
+        // The speed once, in the unit it was typed in; a named oil brings its own
+        // data, but for its state at an operating temperature found.
+        const bool typedInRevPerMin = typedSpeed_ == self->RevPerMinEdit;
+        if (key == (typedInRevPerMin ? c::RevolutionsEdit : c::RevPerMinEdit)) continue;
         if (key == c::OilTypeCombo && ownOil) continue;
-        if (!ownOil && (key == c::ViscosityEdit || key == c::DensityEdit || key == c::OilTempEdit ||
-                        key == c::SecondViscosityEdit || key == c::SecondTempEdit))
+        const bool stateDatum = key == c::ViscosityEdit || key == c::DensityEdit || key == c::OilTempEdit;
+        if (!ownOil && ((stateDatum && !oilStateFound_) || key == c::SecondViscosityEdit || key == c::SecondTempEdit))
             continue;
         const std::string text = self->Text(key).value_or(std::string());
         if (!text.empty()) values.emplace_back(key, text);
@@ -39,7 +51,8 @@ std::vector<std::pair<std::string, std::string>> TMainForm::DesignValues() const
     return values;
 }
 
-QStringList TMainForm::ApplyDesignValues(const std::vector<std::pair<std::string, std::string>>& values) {
+QStringList TMainForm::ApplyDesignValues(const std::vector<std::pair<std::string, std::string>>& values,
+                                         bool oilStateFound) {
     namespace c = controls;
     QStringList unusable;
     const auto find = [&](const std::string& key) -> const std::string* {
@@ -75,16 +88,22 @@ QStringList TMainForm::ApplyDesignValues(const std::vector<std::pair<std::string
             else
                 unusable << QStringLiteral("%1=%2").arg(Qs(key), Qs(value));
         } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            if (edit->isReadOnly() && !ownOil) continue; // a named oil's own data
+            // A named oil's own data, but for its state at the operating temperature found.
+            const bool stateDatum = key == c::ViscosityEdit || key == c::DensityEdit || key == c::OilTempEdit;
+            if (edit->isReadOnly() && !ownOil && !(oilStateFound && stateDatum)) continue;
             edit->setText(Qs(value));
         }
     }
     filling_ = false;
+    oilStateFound_ = oilStateFound && !ownOil && find(c::ViscosityEdit) && find(c::DensityEdit) && find(c::OilTempEdit);
     // The speed in the other unit, as leaving the edit would show it.
-    if (find(c::RevolutionsEdit))
+    if (find(c::RevolutionsEdit)) {
         ConvertSpeed(RevolutionsEdit, RevPerMinEdit);
-    else if (find(c::RevPerMinEdit))
+        typedSpeed_ = RevolutionsEdit;
+    } else if (find(c::RevPerMinEdit)) {
         ConvertSpeed(RevPerMinEdit, RevolutionsEdit);
+        typedSpeed_ = RevPerMinEdit;
+    }
     ResetInputMarks();
     return unusable;
 }
@@ -98,7 +117,7 @@ bool TMainForm::OpenDesign(const QString& path) {
                          error);
         return false;
     }
-    const QStringList unusable = ApplyDesignValues(design->values);
+    const QStringList unusable = ApplyDesignValues(design->values, design->oilStateFound);
     tarvisco::ResetResults(*this);
     ClearProblems(*this, *this);
     SetDesignFile(QFileInfo(path).absoluteFilePath());
@@ -118,7 +137,7 @@ bool TMainForm::OpenDesign(const QString& path) {
 
 bool TMainForm::SaveDesign(const QString& path) {
     QString error;
-    if (!WriteDesignFile(path, DesignValues(), error)) {
+    if (!WriteDesignFile(path, DesignValues(), error, oilStateFound_)) {
         ShowErrorBox(this, UiText("Error"),
                      UiText("The design file could not be written") + ": " + QDir::toNativeSeparators(path) + ": " +
                          error);
@@ -131,7 +150,7 @@ bool TMainForm::SaveDesign(const QString& path) {
 
 void TMainForm::OpenActionExecute() {
     if (!MayDiscardChanges()) return;
-    const QString start = designFile_.isEmpty() ? QDir::currentPath() : QFileInfo(designFile_).absolutePath();
+    const QString start = DesignFolder(designFile_);
     const QString path = QFileDialog::getOpenFileName(this, UiText("Open design"), start,
                                                       UiText("Designs") + " (*.ini);;" + UiText("All files") + " (*)");
     if (!path.isEmpty()) OpenDesign(path);
@@ -145,7 +164,7 @@ bool TMainForm::SaveActionExecute() {
 
 bool TMainForm::SaveAsActionExecute() {
     CommitSpeedEdit();
-    const QString start = designFile_.isEmpty() ? QDir::current().filePath("design.ini") : designFile_;
+    const QString start = designFile_.isEmpty() ? QDir(DesignFolder({})).filePath("design.ini") : designFile_;
     QString path = QFileDialog::getSaveFileName(this, UiText("Save design as"), start,
                                                 UiText("Designs") + " (*.ini);;" + UiText("All files") + " (*)");
     if (path.isEmpty()) return false;
@@ -225,13 +244,14 @@ QString TMainForm::LastInputsFile() {
 
 void TMainForm::SaveLastInputs() {
     QString error; // losing the last inputs is no reason to keep the program from closing
-    WriteDesignFile(LastInputsFile(), DesignValues(), error);
+    WriteDesignFile(LastInputsFile(), DesignValues(), error, oilStateFound_);
 }
 
 void TMainForm::RestoreLastInputs() {
     if (!QFileInfo(LastInputsFile()).isFile()) return;
     QString error;
-    if (const auto design = ReadDesignFile(LastInputsFile(), error)) ApplyDesignValues(design->values);
+    if (const auto design = ReadDesignFile(LastInputsFile(), error))
+        ApplyDesignValues(design->values, design->oilStateFound);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -246,6 +266,7 @@ void TMainForm::RestartActionExecute() {
     ResetInputs();
     tarvisco::ResetResults(*this);
     ClearProblems(*this, *this);
+    AnalysisForm->Forget();
     SetDesignFile({});
     ShaftDiameterEdit->setFocus(Qt::OtherFocusReason);
 }

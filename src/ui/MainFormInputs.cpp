@@ -85,12 +85,16 @@ void TMainForm::ResetInputs() {
     // The preselected oil fills its data at once, so a fresh window can compute.
     if (OilTypeCombo->count() > 0) ApplyOilChoice(false);
     pendingSpeed_ = nullptr;
+    typedSpeed_ = nullptr;
+    oilStateFound_ = false;
     ForgetResults();
 }
 
 void TMainForm::OilTypeComboChange() {
     // Filling the lists is no choice of the user's.
-    if (!filling_) ApplyOilChoice(true);
+    if (filling_) return;
+    oilStateFound_ = false;
+    ApplyOilChoice(true);
 }
 
 void TMainForm::ApplyOilChoice(bool moveFocus) {

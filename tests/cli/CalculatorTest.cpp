@@ -270,6 +270,26 @@ TEST_F(CalculatorTest, OperatingTemperatureIsFoundBeforeTheCalculation) {
     const nlohmann::json plain = Json(Calc("--json --data inst inst/example.ini"));
     EXPECT_FALSE(plain.contains("operating_temperature"));
     EXPECT_EQ(plain["quantities"]["t"].get<double>(), 66);
+
+    // A design keeping the state found, as the window saves it after finding it, gives the
+    // same result without the option; without the [design] line the oil's record stands
+    // again and the balance no longer closes at that t.
+    std::string example = ReadAll(install / "example.ini");
+    example.replace(example.find("ExpectedOutputTemperatureEdit=66"), 32,
+                    "ExpectedOutputTemperatureEdit=" + FormatFixed(t, 2, '.'));
+    const std::string state = "OilTypeCombo=ISO VG 46\nViscosityEdit=" + FormatExponent(found["nu_eff"].get<double>(), '.') +
+                              "\nDensityEdit=" + FormatFixed(q["rho_oil"].get<double>(), 2, '.') +
+                              "\nOilTempEdit=" + FormatFixed(tEff, 2, '.') + "\n";
+    dir.write("found.ini", example + state + "[design]\noil-state=found\n");
+    dir.write("record.ini", example + state);
+    const nlohmann::json kept = Json(Calc("--json --data inst --language english found.ini"));
+    EXPECT_NEAR(kept["quantities"]["t_c"].get<double>(), q["t_c"].get<double>(), 0.05) << kept;
+    EXPECT_NEAR(kept["quantities"]["nu"].get<double>(), q["nu"].get<double>(), 1e-9);
+    EXPECT_TRUE(kept["criteria"]["temperature"].get<bool>());
+    EXPECT_NE(ReadAll(kept["report"].get<std::string>()).find("Viscosity from the oil's line"), std::string::npos);
+    const nlohmann::json record = Json(Calc("--json --data inst --language english record.ini"));
+    EXPECT_GT(record["quantities"]["t_c"].get<double>(), t + 1) << record;
+    EXPECT_FALSE(record["criteria"]["temperature"].get<bool>());
 }
 
 // The film solved at the calculation's own So and l/d agrees with the chart it

@@ -227,6 +227,9 @@ TEST_F(AnalysisFormTest, ClearanceAndLimitsTabsShowTheOperatingAnalysisAndAFitRe
     QTest::mouseDClick(fits->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(form->HoleImpositionPrecisionCombo->currentText(), fit[0]);
     EXPECT_EQ(form->ShaftImpositionPrecisionCombo->currentText(), fit[1]);
+    // The results shown are the old fit's: greyed and unsaved, as if chosen in the lists.
+    EXPECT_TRUE(form->ResultsStale());
+    EXPECT_TRUE(form->HasUnsavedChanges());
     EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
 }
 

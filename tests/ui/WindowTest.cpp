@@ -459,6 +459,43 @@ TEST_F(ShippedWindowTest, ASpeedTypedThenComputedWithoutLeavingTheEditIsTheSpeed
     EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
 }
 
+// What was signed comes back: the speed as typed (1/min here), and after Find
+// operating temperature the named oil's state there, so the design reopened
+// computes the same result the engineer saw.
+TEST_F(ShippedWindowTest, ADesignKeepsTheSpeedAsTypedAndTheStateOfTheTemperatureFound) {
+    ShowActive();
+    TypeExample();
+    ModalCloser closer;
+    Type(form->RevPerMinEdit, "764");
+    form->OperatingTemperatureButton->click();
+    ASSERT_EQ(form->ResultIndicator->PictureIndex(), 1);
+    const QString t = form->ExpectedOutputTemperatureEdit->text(), nu = form->ViscosityEdit->text();
+    const QString signedTemperature = form->LubricantTempText->text();
+
+    const QString path = QString::fromStdString((folder.Path() / "signed.ini").string());
+    ASSERT_TRUE(form->SaveDesign(path));
+    const std::string text = ReadAll(path.toStdString());
+    EXPECT_NE(text.find("\nRevPerMinEdit=764\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\nRevolutionsEdit="), std::string::npos) << text;
+    EXPECT_NE(text.find("\nViscosityEdit=" + nu.toStdString() + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n[design]\n"), std::string::npos) << text;
+
+    form->RestartActionExecute();
+    ASSERT_TRUE(form->OpenDesign(path));
+    EXPECT_EQ(form->ExpectedOutputTemperatureEdit->text(), t);
+    EXPECT_EQ(form->ViscosityEdit->text(), nu);
+    EXPECT_TRUE(form->ViscosityEdit->isReadOnly()); // still the named oil
+    form->ComputeButton->click();
+    EXPECT_EQ(form->ResultIndicator->PictureIndex(), 1);
+    EXPECT_EQ(form->LubricantTempText->text(), signedTemperature);
+
+    // Another oil is no longer the state found: the file says nothing of one.
+    form->OilTypeCombo->setCurrentIndex(form->OilTypeCombo->findData("ISO VG 68"));
+    ASSERT_TRUE(form->SaveDesign(path));
+    EXPECT_EQ(ReadAll(path.toStdString()).find("[design]"), std::string::npos);
+    EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
+}
+
 TEST_F(ShippedWindowTest, AnEditAfterComputeMarksTheResultsStaleAndReportKeepsTheirReport) {
     ShowActive();
     UrlCatcher catcher;
