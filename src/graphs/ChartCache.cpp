@@ -8,7 +8,9 @@
 #include <memory>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xxhash.h>
@@ -114,6 +116,41 @@ std::string TemporaryName(const std::string& name) {
            ".tmp";
 }
 
+// A writer killed between creating its temporary file and renaming it leaves
+// ".<name>.<pid>.<hex>.tmp" behind. One is removed once its writer is gone
+// (the process no longer exists) or it is an hour old (a pid used again).
+void RemoveLeftTemporaries(int folder) {
+    const int copy = ::dup(folder);
+    if (copy < 0) return;
+    DIR* listing = ::fdopendir(copy);
+    if (!listing) {
+        ::close(copy);
+        return;
+    }
+    const auto now = std::chrono::system_clock::now();
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() < 6 || name.front() != '.' || !name.ends_with(".tmp")) continue;
+        const std::string_view stem = name.substr(0, name.size() - 4);
+        const auto hexDot = stem.rfind('.');
+        const auto pidDot = hexDot == std::string_view::npos || hexDot == 0 ? std::string_view::npos
+                                                                            : stem.rfind('.', hexDot - 1);
+        if (pidDot == std::string_view::npos || pidDot == 0) continue;
+        const std::string pidText(stem.substr(pidDot + 1, hexDot - pidDot - 1));
+        if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos || pidText.size() > 9)
+            continue;
+        struct stat st {};
+        if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(pidText));
+        const bool writerGone = pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
+        const bool old = now - std::chrono::system_clock::from_time_t(st.st_mtime) > std::chrono::hours(1);
+        if (pid != ::getpid() && (writerGone || old)) ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
 } // namespace
 
 DocumentHash HashDocument(const std::string& bytes) {
@@ -187,6 +224,7 @@ void StoreCachedPicture(const DocumentHash& document, const TPicture& picture) {
         header.payloadBytes = payload.size();
         header.payloadChecksum = XXH3_64bits(payload.data(), payload.size());
 
+        RemoveLeftTemporaries(folder.get());
         const std::string name = FileName(document);
         std::string temporary;
         int fd = -1;

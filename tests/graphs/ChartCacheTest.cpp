@@ -10,6 +10,7 @@
 #include <memory>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -160,6 +161,27 @@ TEST_F(ChartCacheTest, AGoodFileIsBelievedAndKept) {
     EXPECT_EQ(LoadAndRead(Chart), Fresh(Chart));
     EXPECT_EQ(Inode(file), before);
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::mask, fs::perms::owner_all);
+}
+
+// A writer killed mid-write leaves its temporary file; the next store removes
+// those whose writer is gone, and leaves a live writer's and anything else alone.
+TEST_F(ChartCacheTest, TemporariesOfKilledWritersAreRemovedAtTheNextStore) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child); // reaped: its pid names no process now
+    const std::string name = file.filename().string();
+    const fs::path dead = folder / ("." + name + "." + std::to_string(child) + ".0123456789abcdef.tmp");
+    const fs::path live = folder / ("." + name + "." + std::to_string(::getppid()) + ".0123456789abcdef.tmp");
+    const fs::path other = folder / ".notes.tmp";
+    for (const fs::path& p : {dead, live, other}) std::ofstream(p) << "half";
+    fs::remove(file); // the next load stores the chart again
+    EXPECT_EQ(LoadAndRead(Chart), Fresh(Chart));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_EQ(ReadFile(file), goodBytes);
 }
 
 TEST_F(ChartCacheTest, WhatIsNotTheRightPictureIsRebuiltOrIgnored) {
