@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <limits>
-#include <map>
 
-#include "Compute.h"
 #include "Present.h"
 
 namespace tarvisco::cli {
@@ -13,18 +11,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Degree = 180 / 3.14159265358979323846;
-
-// A quantity of a sweep's point by its name.
-double QuantityOf(const SweepPoint& point, const char* name) {
-    static const std::map<std::string, std::size_t> index = [] {
-        std::map<std::string, std::size_t> found;
-        const std::vector<std::string>& names = QuantityNames();
-        for (std::size_t i = 0; i < names.size(); ++i) found[names[i]] = i;
-        return found;
-    }();
-    const auto it = index.find(name);
-    return it == index.end() || it->second >= point.quantities.size() ? NaN : point.quantities[it->second];
-}
 
 std::optional<FilmAtPoint> FilmOf(const SweepPoint& point) {
     return SolveFilm([&](const char* name) { return QuantityOf(point, name); });

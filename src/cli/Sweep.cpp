@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -179,6 +180,17 @@ void CsvRow::Flag(bool value) {
 }
 
 void CsvRow::Empty() { Separate(); }
+
+double QuantityOf(const SweepPoint& point, const char* name) {
+    static const std::map<std::string, std::size_t> index = [] {
+        std::map<std::string, std::size_t> found;
+        const std::vector<std::string>& names = QuantityNames();
+        for (std::size_t i = 0; i < names.size(); ++i) found[names[i]] = i;
+        return found;
+    }();
+    const auto it = index.find(name);
+    return it == index.end() || it->second >= point.quantities.size() ? NaN : point.quantities[it->second];
+}
 
 // ---------------------------------------------------------------------------
 

@@ -80,6 +80,9 @@ struct SweepPoint {
     ChartReader* charts = nullptr;
 };
 
+// A quantity of a point by its JSON name; NaN where not reached.
+double QuantityOf(const SweepPoint& point, const char* name);
+
 // A group of columns: a further per-point computation adds one of these.
 // Cells is called from several threads at once.
 class ColumnGroup {

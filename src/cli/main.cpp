@@ -26,6 +26,7 @@
 #include "Regional.h"
 #include "InstallationContext.h"
 #include "InstallationPlace.h"
+#include "Numbers.h"
 #include "Pdf.h"
 #include "SafeFile.h"
 #include "TarviscoVersion.h"
@@ -98,6 +99,7 @@ struct Study {
     int jobs = 1;
     cli::Shard shard; // --shard K/N
     bool film = false; // film.* columns of a sweep or map
+    std::string plots; // --plots DIR: with a map, its picture
 
     // A grid of points instead of one calculation.
     bool Grid() const { return !sweeps.empty() || !maps.empty() || !coefficients.empty(); }
@@ -467,6 +469,28 @@ void PrintJson(const Outcome& outcome, const Session& session, bool film = false
     std::cout << json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
+// The inputs' own values of a map's two axes (a speed in the other unit converted), when both are typed numbers.
+std::optional<std::pair<double, double>> DesignPoint(const std::vector<cli::SweepAxis>& axes,
+                                                     const std::map<std::string, std::string>& typed) {
+    constexpr double RadPerSecPerRevPerMin = 3.14159265358979323846 / 30;
+    const auto number = [&](const char* component) -> std::optional<double> {
+        const auto it = typed.find(component);
+        return it == typed.end() ? std::nullopt : ParseStrictNumber(it->second);
+    };
+    const auto value = [&](const cli::SweepAxis& axis) -> std::optional<double> {
+        const std::string component = axis.key->component;
+        if (const auto own = number(axis.key->component)) return own;
+        if (component == controls::RevPerMinEdit)
+            if (const auto omega = number(controls::RevolutionsEdit)) return *omega / RadPerSecPerRevPerMin;
+        if (component == controls::RevolutionsEdit)
+            if (const auto n = number(controls::RevPerMinEdit)) return *n * RadPerSecPerRevPerMin;
+        return std::nullopt;
+    };
+    const auto x = value(axes.at(0)), y = value(axes.at(1));
+    if (!x || !y) return std::nullopt;
+    return std::pair(*x, *y);
+}
+
 Outcome Calculate(Session& session, const fs::path& input, const std::optional<fs::path>& dataDir, bool foreignData,
                   const std::optional<fs::path>& reportDir, const std::optional<std::string>& language,
                   RegionalFormats formats, const Options& options, const Study& study) {
@@ -574,8 +598,19 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
                                                                    options.thermalExpansion));
         }
         if (study.film && study.coefficients.empty()) extra.push_back(std::make_shared<cli::FilmColumns>());
+        std::unique_ptr<cli::MapPlotter> plotter;
+        if (!study.plots.empty() && given.axes.size() == 2) {
+            std::map<std::string, std::string> typed = values.Texts();
+            for (const auto& [component, text] : given.sets) typed[component] = text;
+            plotter = cli::NewMapPlotter(given.axes, DesignPoint(given.axes, typed), installation);
+            if (!plotter) return stop("--plots: this tarvisco-calc was built without the pictures (no Qt)");
+            extra.push_back(plotter->Collector());
+        }
         if (const auto failed = RunSweep(values, given, study, std::move(request), installation))
             return stop(*failed);
+        std::error_code ec;
+        if (plotter)
+            if (const auto failed = plotter->Write(fs::absolute(study.plots, ec))) return stop(*failed);
         return outcome;
     }
 
@@ -746,10 +781,15 @@ int main(int argc, char** argv) {
         std::cerr << "--plots draws one calculation; it cannot go with --sweep\n";
         return Stopped;
     }
-    if (!plots.empty() && study.Grid()) {
-        std::cerr << "--plots draws one calculation; it cannot go with --map or --coefficients\n";
+    if (!plots.empty() && !study.coefficients.empty()) {
+        std::cerr << "--plots draws one calculation or a map; it cannot go with --coefficients\n";
         return Stopped;
     }
+    if (!plots.empty() && shardOption->count()) {
+        std::cerr << "--plots draws the whole map; it cannot go with --shard\n";
+        return Stopped;
+    }
+    if (!study.maps.empty()) study.plots = plots;
     for (const CLI::Option* needsGrid : {csv, jobs, shardOption})
         if (needsGrid->count() && !study.Grid()) {
             std::cerr << needsGrid->get_name() << " needs --sweep, --map or --coefficients\n";
