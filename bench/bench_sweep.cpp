@@ -96,4 +96,25 @@ void BM_SweepPointOperatingTemperature(benchmark::State& state) {
 }
 BENCHMARK(BM_SweepPointOperatingTemperature);
 
+// The design map of tarvisco-calc --map: 200 speeds × 200 loads over the
+// example, the heat balance closed at every point, its whole CSV on one thread.
+void BM_MapHeatBalance(benchmark::State& state) {
+    if (!Shared().charts) {
+        state.SkipWithError("the shipped charts do not load");
+        return;
+    }
+    cli::SweepRequest request;
+    request.file = cli::ReadInputFile(std::string(TARVISCO_DATA_DIR) + "/example.ini").Texts();
+    request.axes = {cli::ParseSweepAxis("n=200:3000:200", "--map"), cli::ParseSweepAxis("F=1000:40000:200", "--map")};
+    request.operatingTemperature = true;
+    request.axisPrefix = "map.";
+    cli::Sweep map(std::move(request), Shared().opened.context);
+    NullBuffer buffer;
+    std::ostream out(&buffer);
+    for (auto _ : state) map.Run(out, 1);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(map.PointCount()));
+    state.SetLabel("points");
+}
+BENCHMARK(BM_MapHeatBalance)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
 } // namespace

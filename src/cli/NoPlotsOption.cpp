@@ -13,4 +13,9 @@ std::optional<std::string> WritePlots(const std::filesystem::path&, const Bearin
     return "--plots: this tarvisco-calc was built without the pictures (no Qt)";
 }
 
+std::unique_ptr<MapPlotter> NewMapPlotter(const std::vector<SweepAxis>&, std::optional<std::pair<double, double>>,
+                                          const Installation&) {
+    return nullptr;
+}
+
 } // namespace tarvisco::cli

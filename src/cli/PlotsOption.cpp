@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include <cmath>
+
 #include "Model.h"
 #include "Export.h"
 #include "InstallationContext.h"
@@ -13,17 +15,19 @@
 namespace tarvisco::cli {
 namespace {
 
-std::optional<std::string> Write(const std::filesystem::path& folder, const BearingInputs& state,
-                                 const Installation& installation) {
-    // Text on pictures needs a GUI application; headless it runs offscreen.
-    std::unique_ptr<QGuiApplication> app;
+// Text on pictures needs a GUI application; headless it runs offscreen.
+std::unique_ptr<QGuiApplication> GuiApplication() {
     static int argc = 1;
     static char name[] = "tarvisco-calc";
     static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    if (QGuiApplication::instance()) return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+std::optional<std::string> Write(const std::filesystem::path& folder, const BearingInputs& state,
+                                 const Installation& installation) {
+    const std::unique_ptr<QGuiApplication> app = GuiApplication();
     const figures::TextOf text = [&](const std::string& key) { return QString::fromStdString(installation.Text(key)); };
     const figures::Written written = figures::WriteFigures(QString::fromStdString(folder.string()), state, text,
                                                            installation.DecimalSeparator());
@@ -31,12 +35,96 @@ std::optional<std::string> Write(const std::filesystem::path& folder, const Bear
     return std::nullopt;
 }
 
+// Each point's verdicts and contoured quantities into its own slot: the
+// threads of a map write distinct slots only.
+class MapCollector final : public ColumnGroup {
+public:
+    explicit MapCollector(std::vector<figures::DesignMapPoint>& points) : points_(points) {}
+    void Names(std::vector<std::string>&) const override {}
+    void Cells(const SweepPoint& point, CsvRow&) const override {
+        if (point.index >= points_.size()) return;
+        figures::DesignMapPoint& q = points_[point.index];
+        const bool balanced = !point.operating || point.operating->Converged();
+        q.computed = point.stop == StopKind::None && balanced;
+        q.clearanceFails = !point.clearance;
+        q.lubricationFails = !point.lubrication;
+        q.temperatureFails = !point.temperature;
+        q.hMin_um = QuantityOf(point, "h_min");
+        q.P_W = QuantityOf(point, "P");
+        q.t_C = point.operating ? point.operating->t_C : QuantityOf(point, "t_c");
+    }
+
+private:
+    std::vector<figures::DesignMapPoint>& points_;
+};
+
+class FigureMapPlotter final : public MapPlotter {
+public:
+    FigureMapPlotter(const std::vector<SweepAxis>& axes, std::optional<std::pair<double, double>> design,
+                     const Installation& installation)
+        : installation_(installation) {
+        const auto title = [](const SweepAxis& axis) {
+            const std::string unit = axis.key->unit;
+            return std::string(axis.key->key) + (unit.empty() ? "" : " [" + unit + "]");
+        };
+        map_.xTitle = title(axes.at(0));
+        map_.yTitle = title(axes.at(1));
+        map_.x = axes[0].values;
+        map_.y = axes[1].values;
+        map_.xLogarithmic = IsLogarithmic(axes[0]);
+        map_.yLogarithmic = IsLogarithmic(axes[1]);
+        map_.points.resize(map_.x.size() * map_.y.size());
+        map_.design = design;
+        collector_ = std::make_shared<MapCollector>(map_.points);
+    }
+    std::shared_ptr<const ColumnGroup> Collector() const override { return collector_; }
+    std::optional<std::string> Write(const std::filesystem::path& folder) const override {
+        if (!std::filesystem::is_directory(folder)) return "--plots: " + folder.string() + ": no such folder";
+        try {
+            const std::unique_ptr<QGuiApplication> app = GuiApplication();
+            const figures::TextOf text = [&](const std::string& key) {
+                return QString::fromStdString(installation_.Text(key));
+            };
+            const figures::Figure figure = figures::DesignMapFigure(map_, text, installation_.DecimalSeparator());
+            const QString stem = QString::fromStdString((folder / figure.name.toStdString()).string());
+            for (const auto& save : {&figures::SavePng, &figures::SaveSvg}) {
+                const QString path = stem + (save == &figures::SavePng ? ".png" : ".svg");
+                if (const auto error = save(figure, path)) return "--plots: " + error->toStdString();
+            }
+        } catch (const std::bad_alloc&) {
+            return std::string("--plots: not enough memory");
+        } catch (const std::exception& error) {
+            return std::string("--plots: ") + error.what();
+        }
+        return std::nullopt;
+    }
+
+private:
+    // Values in equal ratios: drawn on a logarithmic scale.
+    static bool IsLogarithmic(const SweepAxis& axis) {
+        const std::vector<double>& v = axis.values;
+        if (v.size() < 3 || !(v.front() > 0 && v.back() > 0)) return false;
+        const double ratio = v[1] / v[0];
+        return std::abs(v[2] / v[1] - ratio) < 1e-9 * ratio && std::abs(v[2] - v[1] - (v[1] - v[0])) > 1e-9 * v[1];
+    }
+
+    const Installation& installation_;
+    figures::DesignMap map_;
+    std::shared_ptr<MapCollector> collector_;
+};
+
 } // namespace
+
+std::unique_ptr<MapPlotter> NewMapPlotter(const std::vector<SweepAxis>& axes,
+                                          std::optional<std::pair<double, double>> design,
+                                          const Installation& installation) {
+    return std::make_unique<FigureMapPlotter>(axes, design, installation);
+}
 
 void AddPlotsOption(CLI::App& app, std::string& folder) {
     app.add_option("--plots", folder,
                    "Also write the pictures of the analysis (the charts with their readings, the film, the speed and "
-                   "load studies) as PNG and SVG into this existing folder");
+                   "load studies; with --map the map, design-map) as PNG and SVG into this existing folder");
 }
 
 std::optional<std::string> WritePlots(const std::filesystem::path& folder, const BearingInputs& state,

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -72,8 +74,8 @@ std::optional<double> ParseSpecNumber(const std::string& text) { return ParseStr
 
 // ---------------------------------------------------------------------------
 
-SweepAxis ParseSweepAxis(const std::string& text) {
-    const std::string origin = "--sweep " + text;
+SweepAxis ParseSweepAxis(const std::string& text, const std::string& option) {
+    const std::string origin = option + " " + text;
     const auto equals = text.find('=');
     if (equals == std::string::npos) throw Error(origin + ": write KEY=FROM:TO:STEPS[:log]");
     const std::string name = text.substr(0, equals);
@@ -110,6 +112,32 @@ SweepAxis ParseSweepAxis(const std::string& text) {
     axis.values.front() = *from;
     axis.values.back() = *to;
     return axis;
+}
+
+Shard ParseShard(const std::string& text) {
+    const std::string origin = "--shard " + text;
+    const auto slash = text.find('/');
+    if (slash == std::string::npos) throw Error(origin + ": write K/N, the K-th of N shares (1 <= K <= N)");
+    const auto whole = [&](std::string_view part, std::size_t& number) {
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), number);
+        return error == std::errc() && end == part.data() + part.size() && !part.empty();
+    };
+    Shard shard;
+    const std::string_view all(text);
+    if (!whole(all.substr(0, slash), shard.index) || !whole(all.substr(slash + 1), shard.count))
+        throw Error(origin + ": K and N must be whole numbers (K/N)");
+    if (shard.count < 1 || shard.count > MaxSweepPoints)
+        throw Error(origin + ": N must lie between 1 and " + std::to_string(MaxSweepPoints));
+    if (shard.index < 1 || shard.index > shard.count) throw Error(origin + ": K must lie between 1 and N");
+    return shard;
+}
+
+std::pair<std::size_t, std::size_t> ShardRange(std::size_t total, Shard shard) {
+    // total and N are both at most 10^8: the products stay far within 64 bits.
+    const auto edge = [&](std::size_t k) {
+        return static_cast<std::size_t>(static_cast<std::uint64_t>(k) * total / shard.count);
+    };
+    return {edge(shard.index - 1), edge(shard.index)};
 }
 
 std::string NumberText(double value) {
@@ -152,6 +180,17 @@ void CsvRow::Flag(bool value) {
 }
 
 void CsvRow::Empty() { Separate(); }
+
+double QuantityOf(const SweepPoint& point, const char* name) {
+    static const std::map<std::string, std::size_t> index = [] {
+        std::map<std::string, std::size_t> found;
+        const std::vector<std::string>& names = QuantityNames();
+        for (std::size_t i = 0; i < names.size(); ++i) found[names[i]] = i;
+        return found;
+    }();
+    const auto it = index.find(name);
+    return it == index.end() || it->second >= point.quantities.size() ? NaN : point.quantities[it->second];
+}
 
 // ---------------------------------------------------------------------------
 
@@ -360,6 +399,11 @@ struct Sweep::Impl {
 
     void Cells(const SweepPoint& point, std::string& line) const {
         CsvRow row(line);
+        if (request.builtInColumns) BuiltInCells(point, row);
+        for (const auto& group : request.extra) group->Cells(point, row);
+    }
+
+    void BuiltInCells(const SweepPoint& point, CsvRow& row) const {
         for (const double value : point.swept) row.Number(value);
         row.Flag(point.clearance);
         row.Flag(point.lubrication);
@@ -369,7 +413,6 @@ struct Sweep::Impl {
         row.Text(point.message);
         for (const double value : point.quantities) row.Number(value);
         if (request.operatingTemperature) OperatingCells(point.operating, row);
-        for (const auto& group : request.extra) group->Cells(point, row);
     }
 
     void OperatingCells(const OperatingTemperature* found, CsvRow& row) const {
@@ -396,12 +439,15 @@ std::size_t Sweep::PointCount() const { return impl_->count; }
 
 std::vector<std::string> Sweep::ColumnNames() const {
     std::vector<std::string> names;
-    for (const Axis& axis : impl_->axes) names.push_back(std::string("sweep.") + axis.given.key->key);
-    for (const char* name : {"clearance", "lubrication", "temperature", "ok", "stop", "message"}) names.push_back(name);
-    for (const std::string& name : QuantityNames()) names.push_back(name);
-    if (impl_->request.operatingTemperature)
-        for (const char* name : {"converged", "t", "t_eff", "nu_eff", "closure", "law", "iterations", "message"})
-            names.push_back(std::string("operating_temperature.") + name);
+    if (impl_->request.builtInColumns) {
+        for (const Axis& axis : impl_->axes) names.push_back(impl_->request.axisPrefix + axis.given.key->key);
+        for (const char* name : {"clearance", "lubrication", "temperature", "ok", "stop", "message"})
+            names.push_back(name);
+        for (const std::string& name : QuantityNames()) names.push_back(name);
+        if (impl_->request.operatingTemperature)
+            for (const char* name : {"converged", "t", "t_eff", "nu_eff", "closure", "law", "iterations", "message"})
+                names.push_back(std::string("operating_temperature.") + name);
+    }
     for (const auto& group : impl_->request.extra) group->Names(names);
     return names;
 }
@@ -432,20 +478,23 @@ void Sweep::Row(std::size_t index, Worker& worker, std::string& line) const {
     impl_->Cells(point, line);
 }
 
-void Sweep::Run(std::ostream& out, int threads, const std::function<void(std::size_t, std::size_t)>& progress) {
-    {
+void Sweep::Run(std::ostream& out, int threads, const std::function<void(std::size_t, std::size_t)>& progress,
+                Shard shard) {
+    if (shard.index == 1) {
+        for (const std::string& comment : impl_->request.comments) out << "# " << comment << '\n';
         std::string header;
         CsvRow row(header);
         for (const std::string& name : ColumnNames()) row.Text(name);
         out << header << '\n';
     }
     constexpr std::size_t BlockSize = 256;
-    const std::size_t total = PointCount();
+    const auto [first, end] = ShardRange(PointCount(), shard);
+    const std::size_t total = end - first;
     const std::size_t blocks = (total + BlockSize - 1) / BlockSize;
     const auto block = [&](std::size_t k, Worker& worker) {
         std::string lines;
         for (std::size_t i = k * BlockSize; i < std::min(total, (k + 1) * BlockSize); ++i) {
-            Row(i, worker, lines);
+            Row(first + i, worker, lines);
             lines += '\n';
         }
         return lines;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CliInput.h"
@@ -27,8 +28,22 @@ inline constexpr std::size_t MaxAxisPoints = 1'000'000;
 inline constexpr std::size_t MaxSweepPoints = 100'000'000;
 
 // KEY=FROM:TO:STEPS[:log]: STEPS values from FROM to TO, both included, evenly
-// spaced or (log) in equal ratios. Raises Error saying what is wrong.
-SweepAxis ParseSweepAxis(const std::string& text);
+// spaced or (log) in equal ratios. Raises Error saying what is wrong, naming
+// the option it was given with.
+SweepAxis ParseSweepAxis(const std::string& text, const std::string& option = "--sweep");
+
+// Which share of the grid one run computes: the K-th of N contiguous blocks of
+// points in the grid's order, points [floor((K-1)·P/N), floor(K·P/N)) of P.
+// Only the first share writes the header, so the shares' outputs concatenated
+// in the order of K are the whole run's, byte for byte.
+struct Shard {
+    std::size_t index = 1; // K, from 1
+    std::size_t count = 1; // N
+};
+// K/N with 1 <= K <= N; raises Error saying what is wrong.
+Shard ParseShard(const std::string& text);
+// The half-open range of point indices of a share of `total` points.
+std::pair<std::size_t, std::size_t> ShardRange(std::size_t total, Shard shard);
 
 // The shortest text that reads back as the same number ("80", "1.5e-05"); "" for NaN.
 std::string NumberText(double value);
@@ -65,6 +80,9 @@ struct SweepPoint {
     ChartReader* charts = nullptr;
 };
 
+// A quantity of a point by its JSON name; NaN where not reached.
+double QuantityOf(const SweepPoint& point, const char* name);
+
 // A group of columns: a further per-point computation adds one of these.
 // Cells is called from several threads at once.
 class ColumnGroup {
@@ -80,6 +98,9 @@ struct SweepRequest {
     std::vector<SweepAxis> axes;                  // the first varies slowest
     bool operatingTemperature = false;
     std::vector<std::shared_ptr<const ColumnGroup>> extra; // after the built-in columns
+    std::string axisPrefix = "sweep."; // of the swept inputs' columns
+    bool builtInColumns = true;        // the axes, verdicts, quantities and operating temperature
+    std::vector<std::string> comments; // lines written before the header, each after "# "
 };
 
 class Sweep {
@@ -90,10 +111,11 @@ public:
 
     std::size_t PointCount() const;
     std::vector<std::string> ColumnNames() const;
-    // The header line and one line per point in the grid's order; `threads`
-    // workers give the same bytes as one. progress(done, total) is called
-    // between blocks from the calling thread.
-    void Run(std::ostream& out, int threads, const std::function<void(std::size_t, std::size_t)>& progress = {});
+    // The header line and one line per point of the share in the grid's order;
+    // `threads` workers give the same bytes as one. progress(done, total) is
+    // called between blocks from the calling thread.
+    void Run(std::ostream& out, int threads, const std::function<void(std::size_t, std::size_t)>& progress = {},
+             Shard shard = {});
 
     // One worker's state; a thread makes its own.
     class Worker;

@@ -26,6 +26,7 @@
 #include "Regional.h"
 #include "InstallationContext.h"
 #include "InstallationPlace.h"
+#include "Numbers.h"
 #include "Pdf.h"
 #include "SafeFile.h"
 #include "TarviscoVersion.h"
@@ -34,6 +35,7 @@
 #include "Analysis.h"
 #include "AnalysisReport.h"
 #include "AnalysisColumns.h"
+#include "FilmColumns.h"
 #include "Text.h"
 #include "Translation.h"
 
@@ -90,9 +92,17 @@ struct Outcome {
 struct Study {
     std::vector<std::string> sets;   // --set KEY=VALUE
     std::vector<std::string> sweeps; // --sweep KEY=FROM:TO:STEPS[:log]
+    std::vector<std::string> maps;   // --map KEY=FROM:TO:N[:log], two of them
+    std::string coefficients;        // --coefficients n=FROM:TO:STEPS[:log]
     bool noReport = false;
     std::string csv; // --csv FILE; standard output when empty
     int jobs = 1;
+    cli::Shard shard; // --shard K/N
+    bool film = false; // film.* columns of a sweep or map
+    std::string plots; // --plots DIR: with a map, its picture
+
+    // A grid of points instead of one calculation.
+    bool Grid() const { return !sweeps.empty() || !maps.empty() || !coefficients.empty(); }
 };
 
 // The overrides and sweep axes of the command line, checked like the file's keys.
@@ -115,8 +125,15 @@ GivenOnCommandLine ReadCommandLineInputs(const Study& study) {
         given.overrides.Add(key, value, "--set " + Shortened(set));
     }
     given.sets = given.overrides.Texts();
-    for (const std::string& text : study.sweeps) {
-        cli::SweepAxis axis = cli::ParseSweepAxis(text);
+    std::vector<std::pair<std::string, std::string>> axes; // option, its text
+    for (const std::string& text : study.sweeps) axes.emplace_back("--sweep", text);
+    for (const std::string& text : study.maps) axes.emplace_back("--map", text);
+    if (!study.coefficients.empty()) axes.emplace_back("--coefficients", study.coefficients);
+    for (const auto& [option, text] : axes) {
+        cli::SweepAxis axis = cli::ParseSweepAxis(text, option);
+        if (option == "--coefficients" && axis.key->component != std::string(controls::RevPerMinEdit) &&
+            axis.key->component != std::string(controls::RevolutionsEdit))
+            throw Error(Shortened(axis.text) + ": the coefficients run over the speed, n or omega");
         given.overrides.Add(axis.key->component, cli::NumberText(axis.values.front()), Shortened(axis.text), true);
         given.axes.push_back(std::move(axis));
     }
@@ -174,15 +191,12 @@ private:
 
 // Every point of the grid into the CSV; a message when it cannot be written.
 // A CSV file replaces the one named only when it is complete.
+// request comes with its columns; the inputs are added here.
 std::optional<std::string> RunSweep(const cli::GivenInputs& file, const GivenOnCommandLine& given, const Study& study,
-                                    bool operatingTemperature, const Installation& installation,
-                                    std::vector<std::shared_ptr<const cli::ColumnGroup>> extra = {}) {
-    cli::SweepRequest request;
+                                    cli::SweepRequest request, const Installation& installation) {
     request.file = file.Texts();
     request.overrides = given.sets;
     request.axes = given.axes;
-    request.operatingTemperature = operatingTemperature;
-    request.extra = std::move(extra);
     cli::Sweep sweep(std::move(request), installation);
     std::optional<ReplacingFile> csvFile;
     std::optional<CsvFileBuffer> csvBuffer;
@@ -199,7 +213,7 @@ std::optional<std::string> RunSweep(const cli::GivenInputs& file, const GivenOnC
     std::ostream& out = csv ? *csv : std::cout;
     {
         SweepProgress progress;
-        sweep.Run(out, study.jobs, std::ref(progress));
+        sweep.Run(out, study.jobs, std::ref(progress), study.shard);
     }
     out.flush();
     if (csvBuffer && csvBuffer->error()) return *csvBuffer->error();
@@ -375,22 +389,10 @@ nlohmann::ordered_json FilmJson(const ComputeResult& r) {
         const auto it = r.quantities.find(name);
         return it != r.quantities.end() ? it->second : std::nan("");
     };
-    const film::BearingData b{.load = q("F"),
-                              .diameter = 2 * q("r"),
-                              .length = q("l") / 1000,
-                              .relativeClearance = q("psi"),
-                              .viscosity = q("eta"),
-                              .omega = q("omega")};
-    const double so = q("So"), ld = q("l_d");
-    if (!std::isfinite(so) || !std::isfinite(ld) || !std::isfinite(b.diameter * b.length * b.viscosity)) return nullptr;
-    film::OperatingPoint p;
-    try {
-        film::FilmSolver solver(ld, film::Feed::OilHole);
-        p = solver.atSommerfeld(so, {.coefficients = true, .field = false});
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-    const film::OperatingPointSI si = film::inUnits(p, b);
+    const std::optional<cli::FilmAtPoint> film = cli::SolveFilm(q);
+    if (!film) return nullptr;
+    const film::OperatingPoint& p = film->point;
+    const film::OperatingPointSI& si = film->si;
     const auto number = [](double v) { return std::isfinite(v) ? nlohmann::ordered_json(v) : nullptr; };
     const auto matrix = [](const film::Matrix2& m) {
         return nlohmann::ordered_json{{"xx", m.xx}, {"xy", m.xy}, {"yx", m.yx}, {"yy", m.yy}};
@@ -467,6 +469,28 @@ void PrintJson(const Outcome& outcome, const Session& session, bool film = false
     std::cout << json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
+// The inputs' own values of a map's two axes (a speed in the other unit converted), when both are typed numbers.
+std::optional<std::pair<double, double>> DesignPoint(const std::vector<cli::SweepAxis>& axes,
+                                                     const std::map<std::string, std::string>& typed) {
+    constexpr double RadPerSecPerRevPerMin = 3.14159265358979323846 / 30;
+    const auto number = [&](const char* component) -> std::optional<double> {
+        const auto it = typed.find(component);
+        return it == typed.end() ? std::nullopt : ParseStrictNumber(it->second);
+    };
+    const auto value = [&](const cli::SweepAxis& axis) -> std::optional<double> {
+        const std::string component = axis.key->component;
+        if (const auto own = number(axis.key->component)) return own;
+        if (component == controls::RevPerMinEdit)
+            if (const auto omega = number(controls::RevolutionsEdit)) return *omega / RadPerSecPerRevPerMin;
+        if (component == controls::RevolutionsEdit)
+            if (const auto n = number(controls::RevPerMinEdit)) return *n * RadPerSecPerRevPerMin;
+        return std::nullopt;
+    };
+    const auto x = value(axes.at(0)), y = value(axes.at(1));
+    if (!x || !y) return std::nullopt;
+    return std::pair(*x, *y);
+}
+
 Outcome Calculate(Session& session, const fs::path& input, const std::optional<fs::path>& dataDir, bool foreignData,
                   const std::optional<fs::path>& reportDir, const std::optional<std::string>& language,
                   RegionalFormats formats, const Options& options, const Study& study) {
@@ -525,7 +549,7 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
     }
 
     // The report folder is never created here: a missing one is a broken installation or a typing error.
-    const bool writesReport = !study.noReport && given.axes.empty();
+    const bool writesReport = !study.noReport && !study.Grid();
     const std::string folder = installation.Setting("ReportDir");
     if (writesReport) PrepareReportFolder(place, folder);
     // A folder the system cannot even look at (a path beyond its limit) is the same report error.
@@ -552,7 +576,17 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
 
     if (!given.axes.empty()) {
         outcome.swept = true;
-        std::vector<std::shared_ptr<const cli::ColumnGroup>> extra;
+        cli::SweepRequest request;
+        request.operatingTemperature = operatingTemperature;
+        if (!study.maps.empty()) request.axisPrefix = "map.";
+        std::vector<std::shared_ptr<const cli::ColumnGroup>>& extra = request.extra;
+        if (!study.coefficients.empty()) {
+            // The element of a rotor model: at the bearing's own temperature at every speed.
+            request.operatingTemperature = true;
+            request.builtInColumns = false;
+            request.comments = cli::CoefficientsColumns::Comments();
+            extra.push_back(std::make_shared<cli::CoefficientsColumns>(installation));
+        }
         if (options.analyse) {
             // The material as the file or --set names it; a sweep cannot vary it.
             std::optional<std::string> chosen;
@@ -563,8 +597,20 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
             extra.push_back(std::make_shared<cli::AnalysisColumns>(std::move(*choice.data), std::move(*choice.material),
                                                                    options.thermalExpansion));
         }
-        if (const auto failed = RunSweep(values, given, study, operatingTemperature, installation, std::move(extra)))
+        if (study.film && study.coefficients.empty()) extra.push_back(std::make_shared<cli::FilmColumns>());
+        std::unique_ptr<cli::MapPlotter> plotter;
+        if (!study.plots.empty() && given.axes.size() == 2) {
+            std::map<std::string, std::string> typed = values.Texts();
+            for (const auto& [component, text] : given.sets) typed[component] = text;
+            plotter = cli::NewMapPlotter(given.axes, DesignPoint(given.axes, typed), installation);
+            if (!plotter) return stop("--plots: this tarvisco-calc was built without the pictures (no Qt)");
+            extra.push_back(plotter->Collector());
+        }
+        if (const auto failed = RunSweep(values, given, study, std::move(request), installation))
             return stop(*failed);
+        std::error_code ec;
+        if (plotter)
+            if (const auto failed = plotter->Write(fs::absolute(study.plots, ec))) return stop(*failed);
         return outcome;
     }
 
@@ -631,12 +677,12 @@ int main(int argc, char** argv) {
                  "effective film temperature from its law) and compute the bearing there");
     app.add_flag("--pdf", pdf, "Also write the report as PDF beside it, with Ghostscript (gs on PATH)");
     app.set_version_flag("--version", std::string("tarvisco-calc ") + TarviscoVersion);
-    bool film = false;
-    app.add_flag("--film", film,
+    Study study;
+    app.add_flag("--film", study.film,
                  "Add the object \"film\": the Reynolds equation solved at the calculation's So and l/d (pressure "
                  "peak, attitude, stiffness and damping with x along the load and y ahead of it in the direction of "
-                 "rotation, stability threshold), beside the chart's lambda")
-        ->needs("--json");
+                 "rotation, stability threshold), beside the chart's lambda; with --sweep or --map the film.* "
+                 "columns");
     std::string plots;
     cli::AddPlotsOption(app, plots);
     app.add_flag("--analyse", options.analyse,
@@ -650,7 +696,6 @@ int main(int argc, char** argv) {
     app.add_flag("--analyse-verdict", analyseVerdict,
                  "Exit with the analysis' verdict (0 every check met, 1 one not met) instead of the method's")
         ->needs("--analyse");
-    Study study;
     app.add_option("--set", study.sets, "Set an input over the file's value, by its key (see below); repeatable")
         ->type_name("KEY=VALUE")
         ->allow_extra_args(false);
@@ -662,15 +707,38 @@ int main(int argc, char** argv) {
                        "combinations, the first varying slowest")
             ->type_name("KEY=FROM:TO:STEPS[:log]")
             ->allow_extra_args(false);
-    app.add_option("--csv", study.csv, "Write the sweep's CSV to FILE instead of standard output")
-        ->type_name("FILE")
-        ->needs(sweep);
-    app.add_option("-j,--jobs", study.jobs,
-                   "Spread the sweep's points over N threads (the same rows in the same order)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 256))
-        ->needs(sweep);
-    sweep->excludes("--json")->excludes("--pdf");
+    CLI::Option* map =
+        app.add_option("--map", study.maps,
+                       "Twice, for the two axes of a design map: the calculation at N values of each of two numeric "
+                       "inputs over their grid, the first varying slowest, one CSV row per point with the sweep's "
+                       "columns (the axes as map.KEY)")
+            ->type_name("KEY=FROM:TO:N[:log]")
+            ->allow_extra_args(false)
+            ->excludes(sweep);
+    CLI::Option* coefficients =
+        app.add_option("--coefficients", study.coefficients,
+                       "The film's stiffness and damping at STEPS speeds (n in 1/min or omega in rad/s) with the heat "
+                       "balance closed at each, as CSV for a rotor model: the columns n, omega, F, lambda, "
+                       "attitude_deg, t, kxx, kxy, kyx, kyy, cxx, cxy, cyx, cyy, omega_threshold, stability, message")
+            ->type_name("n=FROM:TO:STEPS[:log]")
+            ->excludes(sweep)
+            ->excludes(map);
+    CLI::Option* csv =
+        app.add_option("--csv", study.csv, "Write the CSV of a sweep, map or coefficients to FILE instead of standard output")
+            ->type_name("FILE");
+    CLI::Option* jobs = app.add_option("-j,--jobs", study.jobs,
+                                       "Spread the points of a sweep, map or coefficients over N threads (the same "
+                                       "rows in the same order)")
+                            ->type_name("N")
+                            ->check(CLI::Range(1, 256));
+    std::string shard;
+    CLI::Option* shardOption =
+        app.add_option("--shard", shard,
+                       "Compute only the K-th of N equal contiguous shares of the points of a sweep, map or "
+                       "coefficients; the header comes with the first share only, so the shares' outputs "
+                       "concatenated in the order of K are the whole run's")
+            ->type_name("K/N");
+    for (CLI::Option* grid : {sweep, map, coefficients}) grid->excludes("--json")->excludes("--pdf");
     app.add_option("INPUT", input,
                    "INI file with an [input] section keyed by the window's input names or the keys below")
         ->required();
@@ -686,10 +754,16 @@ int main(int argc, char** argv) {
                "                                                  50 points on two threads, CSV on standard output\n"
                "  tarvisco-calc --operating-temperature --sweep n=300:3000:10 example.ini\n"
                "                                                  the operating temperature at each speed\n"
-               "\nCSV columns: sweep.KEY for each swept input; clearance, lubrication, temperature and ok (true or "
+               "  tarvisco-calc --operating-temperature --map d=40:100:61 --map l=20:100:81 --csv map.csv example.ini\n"
+               "                                                  the design map over diameter and length\n"
+               "  tarvisco-calc --coefficients n=300:3000:28 example.ini\n"
+               "                                                  stiffness and damping over the speed\n"
+               "  parallel -k tarvisco-calc --shard {}/4 --sweep n=200:3000:4000 example.ini ::: 1 2 3 4\n"
+               "                                                  four shares at once, joined in order\n"
+               "\nCSV columns: sweep.KEY for each swept input (map.KEY for the axes of a map); clearance, lubrication, temperature and ok (true or "
                "false); stop (none, input_rejected, range_malformed, stopped, chart_malformed) and message; the "
                "quantities by their JSON names (empty where not reached); with --operating-temperature the "
-               "operating_temperature.* fields; with --analyse the analysis.* columns (its verdict and checks, h_min "
+               "operating_temperature.* fields; with --film the film.* columns; with --analyse the analysis.* columns (its verdict and checks, h_min "
                "and t at the smallest, mean and largest clearance, the transition speed and the speed's ratio to it).\n"
                "JSON quantities: d, l, D_m, d_m in mm; EI, ES, ei, es, R_zH, R_zL, h_min in µm; all others in SI "
                "units (omega rad/s, n 1/min, temperatures °C).\n"
@@ -707,6 +781,34 @@ int main(int argc, char** argv) {
         std::cerr << "--plots draws one calculation; it cannot go with --sweep\n";
         return Stopped;
     }
+    if (!plots.empty() && !study.coefficients.empty()) {
+        std::cerr << "--plots draws one calculation or a map; it cannot go with --coefficients\n";
+        return Stopped;
+    }
+    if (!plots.empty() && shardOption->count()) {
+        std::cerr << "--plots draws the whole map; it cannot go with --shard\n";
+        return Stopped;
+    }
+    if (!study.maps.empty()) study.plots = plots;
+    for (const CLI::Option* needsGrid : {csv, jobs, shardOption})
+        if (needsGrid->count() && !study.Grid()) {
+            std::cerr << needsGrid->get_name() << " needs --sweep, --map or --coefficients\n";
+            return Stopped;
+        }
+    if (!study.maps.empty() && study.maps.size() != 2) {
+        std::cerr << "--map: give it twice, once for each axis of the map\n";
+        return Stopped;
+    }
+    if (study.film && !json && study.sweeps.empty() && study.maps.empty()) {
+        std::cerr << "--film needs --json, --sweep or --map\n";
+        return Stopped;
+    }
+    if (shardOption->count()) try {
+            study.shard = cli::ParseShard(shard);
+        } catch (const std::exception& error) {
+            std::cerr << error.what() << "\n";
+            return Stopped;
+        }
 
     RegionalFormats formats = TakeRegionalFormats();
     // Paths given on the command line are meant from where the calculator was started.
@@ -764,7 +866,7 @@ int main(int argc, char** argv) {
         }
 
     if (json) {
-        PrintJson(outcome, session, film);
+        PrintJson(outcome, session, study.film);
     } else {
         PrintText(outcome, session);
         if (outcome.analysis) PrintAnalysisText(*outcome.analysis);

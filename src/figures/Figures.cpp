@@ -2,7 +2,7 @@
 
 namespace tarvisco::figures {
 
-// The pictures themselves are drawn in ChartFigure.cpp, FilmFigures.cpp and StudyFigures.cpp.
+// The pictures themselves are drawn in ChartFigure.cpp, FilmFigures.cpp, StudyFigures.cpp and MapFigure.cpp.
 const std::vector<std::string>& FigureTextKeys() {
     static const std::vector<std::string> keys{
         "not used by this lubrication mean",
@@ -25,6 +25,14 @@ const std::vector<std::string>& FigureTextKeys() {
         "transition load",
         "operating point",
         "No thermal equilibrium was found over this range",
+        "Design map",
+        "design",
+        "Legend",
+        "clearance not met",
+        "lubrication not met",
+        "temperature not met",
+        "beyond the charts or no heat balance",
+        "where the charts end",
     };
     return keys;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,24 @@ Figure FilmMapFigure(const FilmView& film, const TextOf& text, char decimalSepar
 Figure FilmMidplaneFigure(const FilmView& film, const TextOf& text, char decimalSeparator);
 // h_min and the outlet temperature over speed or load, with the limits.
 Figure StudyFigure(const Study& study, const TextOf& text, char decimalSeparator);
+
+// A design map: the calculation over the grid of two inputs, x varying slowest.
+struct DesignMapPoint {
+    bool computed = false; // the method reached its end (with the heat balance when asked)
+    bool clearanceFails = false, lubricationFails = false, temperatureFails = false;
+    double hMin_um = 0, t_C = 0, P_W = 0; // t: the outlet temperature the point ran at
+};
+struct DesignMap {
+    std::string xTitle, yTitle;
+    bool xLogarithmic = false, yLogarithmic = false;
+    std::vector<double> x, y;
+    std::vector<DesignMapPoint> points;          // x.size() × y.size(), points[i * y.size() + j]
+    std::optional<std::pair<double, double>> design; // the inputs' own values of the two axes
+};
+// The regions where each criterion fails, hatched, the points not computed
+// tinted with the border where the charts end, labelled contours of h_min,
+// outlet temperature and friction power, and the design marked.
+Figure DesignMapFigure(const DesignMap& map, const TextOf& text, char decimalSeparator);
 
 // The dictionary keys the pictures use, so their texts can be looked up before drawing.
 const std::vector<std::string>& FigureTextKeys();

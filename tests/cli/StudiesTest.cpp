@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -107,10 +108,11 @@ protected:
     }
 
     // A CSV row against a single run with --set at the row's swept values.
-    void ExpectRowIsASingleRun(const std::map<std::string, std::string>& row, const std::string& options) {
+    void ExpectRowIsASingleRun(const std::map<std::string, std::string>& row, const std::string& options,
+                               const std::string& prefix = "sweep.") {
         std::string sets;
         for (const auto& [column, value] : row)
-            if (column.rfind("sweep.", 0) == 0) sets += " --set " + column.substr(6) + "=" + value;
+            if (column.rfind(prefix, 0) == 0) sets += " --set " + column.substr(prefix.size()) + "=" + value;
         SCOPED_TRACE(sets);
         const CalcRun single = Calc("--json --no-report " + options + sets + " inst/example.ini");
         const nlohmann::json json = Json(single);
@@ -180,6 +182,20 @@ TEST_F(StudiesTest, InputsThatCannotBeUsedAreNamed) {
         {"--sweep n=0:200:3:log inst/example.ini", {"above zero"}},
         {"--sweep F=1:2:3 --set F=5 inst/example.ini", {"--sweep F=1:2:3: F (ExtLoadEdit) is given twice"}},
         {"--sweep n=100:200:3 --set omega=20 inst/example.ini", {"the speed is given both"}},
+        {"--map F=1:2:3 inst/example.ini", {"--map: give it twice"}},
+        {"--map F=1:2:3 --map n=1:2:3 --map t=1:2:3 inst/example.ini", {"--map: give it twice"}},
+        {"--map F=1:2:3 --map F=4:5:3 inst/example.ini", {"--map F=4:5:3: F (ExtLoadEdit) is given twice"}},
+        {"--map F=1:2 --map n=1:2:3 inst/example.ini", {"--map F=1:2: write KEY=FROM:TO:STEPS[:log]"}},
+        {"--coefficients F=1:2:3 inst/example.ini", {"--coefficients F=1:2:3: the coefficients run over the speed"}},
+        {"--film inst/example.ini", {"--film needs --json, --sweep or --map"}},
+        {"--shard 1/2 inst/example.ini", {"--shard needs --sweep, --map or --coefficients"}},
+        {"--csv x.csv inst/example.ini", {"--csv needs --sweep, --map or --coefficients"}},
+        {"--shard 0/3 --sweep F=1:2:3 inst/example.ini", {"--shard 0/3: K must lie between 1 and N"}},
+        {"--shard 4/3 --sweep F=1:2:3 inst/example.ini", {"--shard 4/3: K must lie between 1 and N"}},
+        {"--shard 1/0 --sweep F=1:2:3 inst/example.ini", {"--shard 1/0: N must lie between 1 and"}},
+        {"--shard 2 --sweep F=1:2:3 inst/example.ini", {"--shard 2: write K/N"}},
+        {"--shard -1/3 --sweep F=1:2:3 inst/example.ini", {"--shard -1/3: K and N must be whole numbers"}},
+        {"--shard 1/3x --sweep F=1:2:3 inst/example.ini", {"--shard 1/3x: K and N must be whole numbers"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -284,6 +300,35 @@ TEST_F(StudiesTest, DerivedInputsFollowEverySweptValue) {
     }
 }
 
+// A map over load and speed with the heat balance closed: the axes as
+// map.KEY, rows in the grid's order, each the single run at its point: on the
+// charts, So beyond them, speeds the reading refuses and points where the heat
+// balance has no solution.
+TEST_F(StudiesTest, MapRowsAreSingleRuns) {
+    const CalcRun run =
+        Calc("--operating-temperature --map F=300:2e6:4:log --map n=0.5:20000:5:log -j 2 inst/example.ini");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Csv csv = ParseCsv(run.out);
+    ASSERT_EQ(csv.rows.size(), 20u);
+    ASSERT_GE(csv.header.size(), 3u);
+    EXPECT_EQ(csv.header[0], "map.F");
+    EXPECT_EQ(csv.header[1], "map.n");
+    EXPECT_EQ(csv.header[2], "clearance");
+    const std::vector<double> loads = cli::ParseSweepAxis("F=300:2e6:4:log").values;
+    std::set<std::string> stops;
+    bool unbalanced = false;
+    for (std::size_t i = 0; i < csv.rows.size(); ++i) {
+        EXPECT_EQ(csv.rows[i].at("map.F"), cli::NumberText(loads[i / 5])) << i;
+        stops.insert(csv.rows[i].at("stop"));
+        unbalanced = unbalanced || csv.rows[i].at("operating_temperature.converged") == "false";
+        ExpectRowIsASingleRun(csv.rows[i], "--operating-temperature", "map.");
+    }
+    EXPECT_TRUE(stops.count("none"));
+    EXPECT_TRUE(stops.count("input_rejected")); // 0.5 1/min is below the speed's range
+    EXPECT_TRUE(stops.count("stopped"));        // So beyond the charts
+    EXPECT_TRUE(unbalanced);
+}
+
 // Threads change nothing but the time: the same bytes, over several blocks.
 TEST_F(StudiesTest, ThreadsWriteTheSameRows) {
     const std::string sweep = "--sweep n=100:3000:40 --sweep F=2000:30000:25 --sweep d=40:80:2 inst/example.ini";
@@ -293,6 +338,92 @@ TEST_F(StudiesTest, ThreadsWriteTheSameRows) {
     ASSERT_EQ(two.status, 0) << two.err;
     EXPECT_EQ(ParseCsv(one.out).rows.size(), 2000u);
     EXPECT_TRUE(one.out == ReadAll(dir.path() / "two.csv"));
+}
+
+// Three shares run by GNU parallel, their files joined in the order of K, are
+// the unsharded run byte for byte: 38 points do not split evenly, and the
+// speeds below the range take the whole reading path.
+TEST_F(StudiesTest, ShardsRunByGnuParallelJoinToTheWholeRun) {
+    if (std::system("command -v parallel >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "GNU parallel is not installed (scripts/deps.sh installs it)";
+    const std::string grid = "--operating-temperature --sweep n=0.5:3000:19 --sweep F=2000:30000:2 inst/example.ini";
+    const CalcRun whole = Calc(grid);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    ASSERT_EQ(ParseCsv(whole.out).rows.size(), 38u);
+
+    const std::string command = "cd \"" + dir.path().string() + "\" && LC_ALL=C parallel --will-cite --halt now,fail=1 \"" +
+                                CALCULATOR + "\" --data inst --shard {}/3 --csv shard-{}.csv " + grid +
+                                " ::: 1 2 3 2>err.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadAll(dir.path() / "err.txt");
+    const std::string first = ReadAll(dir.path() / "shard-1.csv"), second = ReadAll(dir.path() / "shard-2.csv"),
+                      third = ReadAll(dir.path() / "shard-3.csv");
+    EXPECT_TRUE(first + second + third == whole.out);
+    // Only the first share has the header; each has its own contiguous rows.
+    EXPECT_EQ(ParseCsv(first).rows.size(), 12u);
+    EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 13);
+    EXPECT_EQ(std::count(third.begin(), third.end(), '\n'), 13);
+    EXPECT_EQ(second.rfind("sweep.", 0), std::string::npos);
+}
+
+// The film's cells of a row against the "film" object of a single run.
+void ExpectFilmCells(const std::map<std::string, std::string>& row, const std::string& prefix,
+                     const nlohmann::json& film, double omega) {
+    ASSERT_TRUE(film.is_object()) << film;
+    const auto number = [](const nlohmann::json& v) { return v.is_number() ? cli::NumberText(v.get<double>()) : ""; };
+    EXPECT_EQ(row.at(prefix + "lambda"), number(film["lambda"]));
+    EXPECT_EQ(row.at(prefix + "attitude_deg"), number(film["attitude_deg"]));
+    for (const char* entry : {"xx", "xy", "yx", "yy"}) {
+        EXPECT_EQ(row.at(prefix + "k" + entry), number(film["K"][entry])) << entry;
+        EXPECT_EQ(row.at(prefix + "c" + entry), number(film["D"][entry])) << entry;
+    }
+    const nlohmann::json& threshold = film["omega_threshold"];
+    if (threshold.is_null()) {
+        EXPECT_EQ(row.at(prefix + "omega_threshold"), "");
+        EXPECT_EQ(row.at(prefix + "stability"), "stable at any speed");
+    } else {
+        EXPECT_EQ(row.at(prefix + "omega_threshold"), number(threshold));
+        EXPECT_EQ(row.at(prefix + "stability"), omega < threshold.get<double>() ? "stable" : "unstable");
+    }
+}
+
+// The coefficients over the speed, with the heat balance closed at each: the
+// row at the example's 80 rad/s is --film's at its operating temperature; a
+// speed the reading refuses has a message and no numbers. With --sweep,
+// --film adds the same numbers at the state each point ran at.
+TEST_F(StudiesTest, CoefficientsAtTheOperatingSpeedAreTheFilms) {
+    const CalcRun run = Calc("--coefficients omega=0.05:80:2 --csv k.csv inst/example.ini");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string text = ReadAll(dir.path() / "k.csv"), comments;
+    while (text.rfind("# ", 0) == 0) {
+        comments += text.substr(0, text.find('\n') + 1);
+        text.erase(0, text.find('\n') + 1);
+    }
+    EXPECT_NE(comments.find("x along the load"), std::string::npos) << comments;
+    const Csv csv = ParseCsv(text);
+    const std::vector<std::string> columns = {"n",   "omega", "F",   "lambda", "attitude_deg",    "t",
+                                              "kxx", "kxy",   "kyx", "kyy",    "cxx",             "cxy",
+                                              "cyx", "cyy",   "omega_threshold", "stability", "message"};
+    EXPECT_EQ(csv.header, columns);
+    ASSERT_EQ(csv.rows.size(), 2u);
+    EXPECT_EQ(csv.rows[0].at("kxx"), "");
+    EXPECT_NE(csv.rows[0].at("message"), "");
+
+    const nlohmann::json single = Json(Calc("--json --film --operating-temperature --no-report --set omega=80 inst/example.ini"));
+    const auto& row = csv.rows[1];
+    EXPECT_EQ(row.at("omega"), "80");
+    EXPECT_EQ(row.at("n"), cli::NumberText(single["quantities"]["n"].get<double>()));
+    EXPECT_EQ(row.at("F"), "10000");
+    EXPECT_EQ(row.at("t"), cli::NumberText(single["operating_temperature"]["t"].get<double>()));
+    EXPECT_EQ(row.at("message"), "");
+    ExpectFilmCells(row, "", single["film"], 80);
+
+    const CalcRun swept = Calc("--film --sweep omega=40:120:3 inst/example.ini");
+    ASSERT_EQ(swept.status, 0) << swept.err;
+    const Csv sweep = ParseCsv(swept.out);
+    ASSERT_EQ(sweep.rows.size(), 3u);
+    EXPECT_EQ(sweep.header.back(), "film.stability");
+    ExpectFilmCells(sweep.rows[1], "film.", Json(Calc("--json --film --no-report inst/example.ini"))["film"], 80);
 }
 
 // Points whose values the reading accepts take the direct way; only the rejected go the whole reading path.
@@ -401,6 +532,62 @@ TEST(Sweep, EveryRowIsTheSingleRunAtItsPoint) {
                 EXPECT_EQ(stops.at(8), "none"); // l = 45 mm, the example
                 EXPECT_EQ(stops.back(), "input_rejected");
             }
+        }
+    }
+    FreeEmpiricalGraphs();
+}
+
+// The shares of any grid are contiguous, cover it once and differ in size by one at most.
+TEST(Shard, SharesPartitionTheGrid) {
+    const struct {
+        std::size_t total, count;
+    } cases[] = {{1, 1}, {10, 1}, {10, 3}, {38, 3}, {3, 7}, {0, 4}, {100'000'000, 100'000'000}, {99'999'999, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.total) + " in " + std::to_string(c.count));
+        std::size_t next = 0, smallest = c.total, largest = 0;
+        for (std::size_t k = 1; k <= std::min<std::size_t>(c.count, 1000); ++k) {
+            const auto [first, end] = cli::ShardRange(c.total, {k, c.count});
+            ASSERT_EQ(first, next) << k;
+            ASSERT_LE(first, end) << k;
+            next = end;
+            smallest = std::min(smallest, end - first);
+            largest = std::max(largest, end - first);
+        }
+        if (c.count <= 1000) {
+            EXPECT_EQ(next, c.total);
+        }
+        EXPECT_LE(largest - std::min(smallest, largest), 1u);
+    }
+    EXPECT_EQ(cli::ShardRange(100'000'000, {100'000'000, 100'000'000}),
+              (std::pair<std::size_t, std::size_t>(99'999'999, 100'000'000)));
+    const cli::Shard shard = cli::ParseShard("2/5");
+    EXPECT_EQ(shard.index, 2u);
+    EXPECT_EQ(shard.count, 5u);
+}
+
+// On the engine: every number of shares, more shares than points among them,
+// with header comments, on one and two threads: the outputs concatenated are the whole run.
+TEST(Shard, SharesConcatenateToTheWholeRun) {
+    OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
+    ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
+    cli::SweepRequest request;
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    request.axes = {cli::ParseSweepAxis("n=0.5:3000:5"), cli::ParseSweepAxis("l=5:90:3")};
+    request.comments = {"a comment", "and another"};
+    cli::Sweep sweep(std::move(request), opened.context);
+    std::ostringstream whole;
+    sweep.Run(whole, 1);
+    EXPECT_EQ(whole.str().rfind("# a comment\n# and another\nsweep.n,sweep.l,", 0), 0u) << whole.str();
+    for (const std::size_t count : {1u, 2u, 4u, 15u, 16u}) {
+        for (const int threads : {1, 2}) {
+            SCOPED_TRACE(std::to_string(count) + " shares on " + std::to_string(threads) + " threads");
+            std::string joined;
+            for (std::size_t k = 1; k <= count; ++k) {
+                std::ostringstream share;
+                sweep.Run(share, threads, {}, {k, count});
+                joined += share.str();
+            }
+            EXPECT_TRUE(joined == whole.str()) << joined;
         }
     }
     FreeEmpiricalGraphs();

@@ -100,5 +100,50 @@ TEST_F(ExampleFigures, WriteFiguresWritesEveryPictureOfTheCalculationTwice) {
     FreeEmpiricalGraphs();
 }
 
+// A made-up map, 12 × 10: the film fails on the left half, the temperature on
+// the upper half, the last column is not computed. Each criterion's hatching
+// lies only in its own region of the frame (the legend lies right of x = 850),
+// and the contours are labelled.
+TEST(DesignMapFigure, HatchesOnlyWhereItsCriterionFailsAndLabelsTheContours) {
+    DesignMap map;
+    map.xTitle = "F [N]";
+    map.yTitle = "n [1/min]";
+    for (int i = 1; i <= 12; ++i) map.x.push_back(i);
+    for (int j = 1; j <= 10; ++j) map.y.push_back(j);
+    for (const double x : map.x)
+        for (const double y : map.y) {
+            DesignMapPoint q;
+            q.computed = x < 12;
+            q.lubricationFails = x <= 6;
+            q.temperatureFails = y > 5;
+            q.hMin_um = x * y;
+            q.t_C = 40 + 3 * y;
+            q.P_W = 10 * x + y;
+            map.points.push_back(q);
+        }
+    map.design = std::pair(3.0, 4.0);
+    const Figure figure = DesignMapFigure(map, [](const std::string& key) { return QString::fromStdString(key); }, '.');
+    const QImage image = Render(figure).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(1180, 800));
+    const auto count = [&](QRgb colour, QRect where) {
+        int found = 0;
+        for (int y = where.top(); y <= where.bottom(); ++y)
+            for (int x = where.left(); x <= where.right(); ++x) found += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return found;
+    };
+    const QRgb film = qRgb(0x1F, 0x5F, 0xA8), heat = qRgb(0xD0, 0x70, 0x00);
+    // x = 6.5 lies near the middle of the frame, y = 5.5 near its middle height.
+    EXPECT_GT(count(film, QRect(120, 100, 250, 560)), 1000);
+    EXPECT_EQ(count(film, QRect(540, 60, 300, 680)), 0);
+    EXPECT_GT(count(heat, QRect(120, 80, 640, 200)), 1000);
+    EXPECT_EQ(count(heat, QRect(120, 480, 640, 220)), 0);
+    EXPECT_GT(count(film, QRect(850, 0, 330, 800)), 0); // the legend's swatch
+
+    const QString svg = QString::fromUtf8(SvgBytes(figure));
+    for (const char* label : {"h_min 20", "t 50", "P 60", "lubrication not met", "temperature not met",
+                              "where the charts end", "design"})
+        EXPECT_TRUE(svg.contains(QString::fromUtf8(label))) << label;
+}
+
 } // namespace
 } // namespace tarvisco::figures

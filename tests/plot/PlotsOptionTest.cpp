@@ -64,6 +64,26 @@ TEST_F(PlotsOption, WritesEveryPictureAsPngAndSvg) {
     }
 }
 
+// With a map, the map's picture beside its CSV; the whole map only.
+TEST_F(PlotsOption, AMapDrawsItsPicture) {
+    fs::create_directories(dir.path() / "pictures");
+    ASSERT_EQ(Calc("--plots pictures --operating-temperature --map F=300:2e6:12:log --map n=0.5:20000:10:log "
+                   "--csv map.csv --data inst inst/example.ini"),
+              0)
+        << err;
+    EXPECT_TRUE(fs::exists(dir.path() / "map.csv"));
+    const QImage png(QString::fromStdString((dir.path() / "pictures" / "design-map.png").string()));
+    EXPECT_EQ(png.size(), QSize(1180, 800));
+    EXPECT_TRUE(
+        QSvgRenderer(QString::fromStdString((dir.path() / "pictures" / "design-map.svg").string())).isValid());
+    for (const char* refused : {"--shard 1/2 --map F=1000:2000:3 --map n=500:900:3",
+                                "--coefficients n=500:900:3"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(Calc(std::string("--plots pictures ") + refused + " --data inst inst/example.ini"), 2);
+        EXPECT_NE(err.find("--plots"), std::string::npos) << err;
+    }
+}
+
 TEST_F(PlotsOption, AMissingFolderIsAnErrorNotASilentSkip) {
     EXPECT_EQ(Calc("--plots nowhere --data inst inst/example.ini"), 2);
     EXPECT_NE(err.find("nowhere"), std::string::npos) << err;
