@@ -212,7 +212,13 @@ public:
     int code;
 };
 
-std::string Quoted(const fs::path& path) { return "\"" + Shortened(path.string(), 200) + "\""; }
+std::string Quoted(const fs::path& path) {
+    // Appended, not "\"" + temporary: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+    std::string quoted = "\"";
+    quoted += Shortened(path.string(), 200);
+    quoted += '"';
+    return quoted;
+}
 
 } // namespace
 
