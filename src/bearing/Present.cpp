@@ -93,8 +93,11 @@ public:
             const Advice advice = s.advice[i];
             if (StageOf(advice) != stage) continue;
             std::string text = installation_.Text(AdviceKey(advice));
-            if (advice == Advice::Sommerfeld)
+            if (advice == Advice::Sommerfeld) {
                 text += ": So = " + FormatFixed(s.So, 3, installation_.DecimalSeparator());
+                // Below the range the film carries little load and its whirl is the risk.
+                if (s.So < method::SommerfeldMin) text += "; " + installation_.Text("ADV:LOW_SOMMERFELD_WHIRL");
+            }
             Advise(text);
         }
     }
