@@ -64,7 +64,9 @@ private:
                    "; \\alpha@Symbol_L  = " + F2(m.expansion_1_K * 1e6) + " \\periodcentered  10^-6  K^-1 ");
         ReportLine(T("REP:ANALYSIS_SPECIFIC_LOAD") + ": p = F \\divide  (l \\periodcentered  d) = " + F4(in_.F_N) +
                    " \\divide  (" + F4(in_.l_mm / 1000) + " \\periodcentered  " + F4(in_.d_mm / 1000) +
-                   ") = " + F4(l.pMean_Pa / 1e6) + " MPa; p_lim  = " + F2(l.pLim_Pa / 1e6) + " MPa \\emdash  " +
+                   ") = " + F4(l.pMean_Pa / 1e6) + " MPa; p_lim  = " + F2(l.pLim_Pa / 1e6) + " MPa" +
+                   (l.lowSpeedLoadLimit ? " (" + T("REP:ANALYSIS_LOW_SLIDING_SPEED") + ")" : std::string()) +
+                   " \\emdash  " +
                    Judged(l.loadOk));
         const double v = in_.omega_rad_s * in_.d_mm / 2000;
         ReportLine(T("REP:ANALYSIS_FILM_LIMIT") + ": h_lim (d = " + F4(in_.d_mm) + " mm, v = " + F4(v) +
@@ -73,6 +75,10 @@ private:
                    " \\mu@Symbol m \\arrowdblright@Symbol  h_need  = max(h_lim , R_zH  + R_zL ) = " + F4(l.hNeed_um) +
                    " \\mu@Symbol m");
         ReportLine(T("REP:ANALYSIS_TEMPERATURE_LIMIT") + ": T_lim  = " + F2(l.tLim_C) + " \\degree@Symbol C");
+        ReportLine(T("REP:ANALYSIS_ROTOR_MASS") + ": m = " +
+                   (l.rotorMassGiven ? F2(l.rotorMass_kg) + " kg"
+                                     : "F \\divide  g = " + F4(in_.F_N) + " \\divide  " +
+                                           F4(analysis::Gravity) + " = " + F4(l.rotorMass_kg) + " kg"));
         if (a_.thermalExpansion)
             ReportLine(T("REP:ANALYSIS_EXPANSION") + ": \\psi@Symbol_eff  = s \\divide  d + (\\alpha@Symbol_L  - " +
                        "\\alpha@Symbol_J ) \\periodcentered  (t_eff  - 20), \\alpha@Symbol_J  = " +
@@ -120,6 +126,9 @@ private:
             return c.status == CaseResult::Status::Converged ? F2(c.tEff_C()) : "\\endash ";
         });
         row("Re \\divide  Re_crit ", [&](const CaseResult& c) { return F2(c.Re) + " \\divide  " + F2(c.ReCrit); });
+        row("\\omega@Symbol_th  [rad \\periodcentered  s^-1 ]", [&](const CaseResult& c) {
+            return std::isinf(c.omegaThreshold_rad_s) ? std::string("\\infinity@Symbol ") : F2(c.omegaThreshold_rad_s);
+        });
         PsSetFont("Times-Bold", 10);
         row(T("REP:ANALYSIS_CASE_VERDICT"), [&](const CaseResult& c) { return Judged(c.ok); });
         PsSetFont("Times-Roman", 10);
@@ -139,11 +148,18 @@ private:
         line("REP:ANALYSIS_LAMINAR_CHECK",
              "Re \\lessequal@Symbol  " + WithDecimalSeparator("41.3", Sep()) + " \\divide  \\radical \\psi@Symbol ",
              l.laminar);
+        const double threshold = a_.cases[static_cast<int>(l.stability.governing)].omegaThreshold_rad_s;
+        if (std::isinf(threshold))
+            ReportLine(T("REP:ANALYSIS_STABILITY_CHECK") + ": " + T("REP:ANALYSIS_STABLE_AT_EVERY_SPEED") + " \\emdash  " +
+                       Judged(l.stability.met));
+        else
+            line("REP:ANALYSIS_STABILITY_CHECK", "\\omega@Symbol  \\lessequal@Symbol  \\omega@Symbol_th  = " + F2(threshold) +
+                 " rad \\periodcentered  s^-1 ", l.stability);
         if (l.transitionFound)
             ReportLine(T("REP:ANALYSIS_TRANSITION") + ": \\omega@Symbol_tr  = " + F4(l.omegaTransition_rad_s) +
                        " rad \\periodcentered  s^-1  (n_tr  = " + F4(RadPerSecToRevPerMin(l.omegaTransition_rad_s)) +
-                       " min^-1 , " + CaseText(l.transitionCase) +
-                       "); \\omega@Symbol  \\divide  \\omega@Symbol_tr  = " + F2(l.speedRatio));
+                       " min^-1 , " + CaseText(l.transitionCase) + ", h_need  = " + F2(l.transitionHNeed_um) +
+                       " \\mu@Symbol m); \\omega@Symbol  \\divide  \\omega@Symbol_tr  = " + F2(l.speedRatio));
         else
             ReportLine(T("REP:ANALYSIS_TRANSITION") + ": " + T("REP:ANALYSIS_TRANSITION_NOT_FOUND"));
         ReportLine("");
@@ -151,11 +167,14 @@ private:
 
     void Fits() {
         Title(T("REP:ANALYSIS_FITS") + " (\\psi@Symbol  = " + P10(a_.psiRecommended) + ")");
-        if (a_.fits.empty()) {
+        // Only fits that pass are suggested; they rank first.
+        std::size_t passing = 0;
+        while (passing < a_.fits.size() && a_.fits[passing].passes) ++passing;
+        if (passing == 0) {
             ReportLine(T("REP:ANALYSIS_NO_FITS"));
             return;
         }
-        const std::size_t shown = std::min<std::size_t>(a_.fits.size(), 5);
+        const std::size_t shown = std::min<std::size_t>(passing, 5);
         for (std::size_t i = 0; i < shown; ++i) {
             const FitSuggestion& fit = a_.fits[i];
             ReportLine(Literal(fit.hole) + "/" + Literal(fit.shaft) + ": \\psi@Symbol_m  = " + P10(fit.psiMean) +

@@ -35,7 +35,12 @@ bool SameSpeed(const std::string& omegaText, const std::string& nText) {
 
 void GivenInputs::Add(const std::string& name, std::string text, std::string origin, bool swept) {
     const InputKey* key = FindInputKey(name);
-    if (!key) throw Error(origin + ": unknown input \"" + Shortened(name) + "\"");
+    if (!key) {
+        std::string known;
+        for (const InputKey& each : InputKeyTable()) known += (known.empty() ? "" : ", ") + std::string(each.key);
+        throw Error(origin + ": unknown input \"" + Shortened(name) + "\"; known: " + known +
+                    " (or the window's names, e.g. ShaftDiameterEdit)");
+    }
     if (const auto it = values_.find(key->component); it != values_.end())
         throw Error(origin + ": " + DescribeInput(*key) + " is given twice, also at " + it->second.origin);
     const std::string other = key->component == std::string(controls::RevolutionsEdit) ? controls::RevPerMinEdit

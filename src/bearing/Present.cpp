@@ -93,8 +93,11 @@ public:
             const Advice advice = s.advice[i];
             if (StageOf(advice) != stage) continue;
             std::string text = installation_.Text(AdviceKey(advice));
-            if (advice == Advice::Sommerfeld)
+            if (advice == Advice::Sommerfeld) {
                 text += ": So = " + FormatFixed(s.So, 3, installation_.DecimalSeparator());
+                // Below the range the film carries little load and its whirl is the risk.
+                if (s.So < method::SommerfeldMin) text += "; " + installation_.Text("ADV:LOW_SOMMERFELD_WHIRL");
+            }
             Advise(text);
         }
     }
@@ -249,7 +252,12 @@ std::string RejectedInputReason(StopKind stop, const std::string& component, con
     std::string number = text;
     for (char& c : number)
         if (c == ',') c = '.';
-    if (!ParseStrictNumber(number)) return "\"" + Shortened(text) + "\" " + installation.Text("is not a number");
+    if (!ParseStrictNumber(number)) {
+        // Appended, not "\"" + temporary: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+        std::string quoted = "\"";
+        quoted += Shortened(text);
+        return quoted + "\" " + installation.Text("is not a number");
+    }
     // The oil's second point: a value within its range must still make a
     // falling viscosity line with the first point.
     if (component == controls::SecondViscosityEdit || component == controls::SecondTempEdit) {

@@ -18,12 +18,14 @@ struct MaterialChoice {
 };
 MaterialChoice ChooseMaterial(const std::optional<std::string>& chosen, const Installation& installation);
 
-// analysis.ok, the four checks, h_min and t of the three clearances, the
-// transition speed and the speed's ratio to it; empty where the point was
+// analysis.ok, the five checks, h_min and t of the three clearances, the lowest
+// stability threshold ("inf" when stable at every speed), the transition speed
+// and the speed's ratio to it; empty where the point was
 // not computed. Safe to call from several threads.
 class AnalysisColumns final : public ColumnGroup {
 public:
-    AnalysisColumns(OperatingData data, BearingMaterial material, bool thermalExpansion);
+    AnalysisColumns(OperatingData data, BearingMaterial material, bool thermalExpansion,
+                    double rotorMass_kg = BearingInputs::Unset, bool lowSpeedLoadLimit = false);
     void Names(std::vector<std::string>& names) const override;
     void Cells(const SweepPoint& point, CsvRow& row) const override;
 

@@ -61,7 +61,9 @@ CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, Repor
                           ? run.result.errorMessage
                           : RejectedInputMessage(StopKind::InputRejected, run.result.errorInput, installation) + ": " +
                                 run.result.errorMessage;
-        // What was typed and what is permitted, for mending the file.
+        // What was typed and what is permitted, for mending the file; an l/d beyond the
+        // charts is its own reason, the length itself lies within its range.
+        if (calculation.rejection && calculation.rejection->offCharts) break;
         const auto typed = calculation.rejection ? RejectedText(calculation, source, installation)
                                                  : source.Text(run.result.errorInput);
         *run.message += ": " + RejectedInputReason(run.result.stop, run.result.errorInput, typed, installation);

@@ -33,6 +33,7 @@
 #include "OperatingPoint.h"
 #include "PlotsOption.h"
 #include "Analysis.h"
+#include "Numbers.h"
 #include "AnalysisReport.h"
 #include "AnalysisColumns.h"
 #include "FilmColumns.h"
@@ -201,7 +202,9 @@ std::optional<std::string> RunSweep(const cli::GivenInputs& file, const GivenOnC
     std::optional<ReplacingFile> csvFile;
     std::optional<CsvFileBuffer> csvBuffer;
     std::optional<std::ostream> csv;
-    if (!study.csv.empty()) {
+    // "-" is standard output, as for most tools.
+    const bool toFile = !study.csv.empty() && study.csv != "-";
+    if (toFile) {
         try {
             csvFile.emplace(study.csv);
         } catch (const std::exception& error) {
@@ -218,7 +221,7 @@ std::optional<std::string> RunSweep(const cli::GivenInputs& file, const GivenOnC
     out.flush();
     if (csvBuffer && csvBuffer->error()) return *csvBuffer->error();
     if (!out)
-        return (study.csv.empty() ? std::string("standard output") : study.csv) + ": the CSV could not be written";
+        return (toFile ? study.csv : std::string("standard output")) + ": the CSV could not be written";
     if (csvFile) try {
             csvFile->Commit();
         } catch (const std::exception& error) {
@@ -231,9 +234,25 @@ struct Options {
     bool operatingTemperature = false;
     bool analyse = false;
     bool thermalExpansion = false;
+    double rotorMass_kg = BearingInputs::Unset; // per bearing; unset: F / g
+    bool lowSpeedLoadLimit = false;
 };
 
 nlohmann::ordered_json Number(double x) { return std::isfinite(x) ? nlohmann::ordered_json(x) : nullptr; }
+
+// The lowest threshold over the cases; "stable at every speed" in words where there is none.
+nlohmann::ordered_json StabilityJson(const OperatingAnalysis& a) {
+    const OperatingLimits& l = a.limits;
+    const double threshold = a.cases[static_cast<int>(l.stability.governing)].omegaThreshold_rad_s;
+    nlohmann::ordered_json j = {{"ok", l.stability.met}, {"governing", CaseName(l.stability.governing)}};
+    j["omega_threshold"] = Number(threshold);
+    j["n_threshold"] = Number(RadPerSecToRevPerMin(threshold));
+    if (std::isinf(threshold)) j["threshold"] = "stable at every speed";
+    else if (std::isnan(threshold)) j["threshold"] = "not evaluated";
+    j["rotor_mass"] = Number(l.rotorMass_kg);
+    j["rotor_mass_from"] = l.rotorMassGiven ? "input" : "F/g";
+    return j;
+}
 
 nlohmann::ordered_json AnalysisJson(const OperatingAnalysis& a) {
     nlohmann::ordered_json clearance = nlohmann::ordered_json::array();
@@ -261,6 +280,8 @@ nlohmann::ordered_json AnalysisJson(const OperatingAnalysis& a) {
         j["film_ok"] = c.filmOk;
         j["temperature_ok"] = c.temperatureOk;
         j["laminar_ok"] = c.laminarOk;
+        j["omega_threshold"] = Number(c.omegaThreshold_rad_s);
+        j["stability_ok"] = c.stabilityOk;
         j["ok"] = c.ok;
         clearance.push_back(std::move(j));
     }
@@ -272,6 +293,7 @@ nlohmann::ordered_json AnalysisJson(const OperatingAnalysis& a) {
         {"material", a.material.name},
         {"p_mean", Number(l.pMean_Pa)},
         {"p_lim", Number(l.pLim_Pa)},
+        {"p_lim_kind", l.lowSpeedLoadLimit ? "low sliding speed" : "normal"},
         {"h_lim", Number(l.hLim_um)},
         {"h_roughness", Number(l.hRoughness_um)},
         {"h_need", Number(l.hNeed_um)},
@@ -280,9 +302,11 @@ nlohmann::ordered_json AnalysisJson(const OperatingAnalysis& a) {
         {"film", verdict(l.film)},
         {"temperature", verdict(l.temperature)},
         {"laminar", verdict(l.laminar)},
+        {"stability", StabilityJson(a)},
         {"omega_transition", l.transitionFound ? Number(l.omegaTransition_rad_s) : nullptr},
         {"speed_ratio", l.transitionFound ? Number(l.speedRatio) : nullptr},
         {"transition_case", l.transitionFound ? nlohmann::ordered_json(CaseName(l.transitionCase)) : nullptr},
+        {"transition_h_need", l.transitionFound ? Number(l.transitionHNeed_um) : nullptr},
         {"transition_closure", l.transitionFound ? Number(l.transitionClosure) : nullptr},
     };
     nlohmann::ordered_json fits = nlohmann::ordered_json::array();
@@ -328,13 +352,21 @@ void PrintAnalysisText(const OperatingAnalysis& a) {
                     cell(c.Re / c.ReCrit, 3).c_str(), c.ok ? "yes" : "no");
     }
     const OperatingLimits& l = a.limits;
-    std::printf("specific load %.4g MPa, limit %.4g MPa: %s\n", l.pMean_Pa / 1e6, l.pLim_Pa / 1e6,
-                l.loadOk ? "met" : "not met");
+    std::printf("specific load %.4g MPa, limit %.4g MPa%s: %s\n", l.pMean_Pa / 1e6, l.pLim_Pa / 1e6,
+                l.lowSpeedLoadLimit ? " (low sliding speed)" : "", l.loadOk ? "met" : "not met");
     std::printf("film h_min >= %.4g um (h_lim %.4g, Rz %.4g): %s, governing %s\n", l.hNeed_um, l.hLim_um,
                 l.hRoughness_um, l.film.met ? "met" : "not met", CaseName(l.film.governing));
     std::printf("temperature t <= %.4g C: %s, governing %s\n", l.tLim_C, l.temperature.met ? "met" : "not met",
                 CaseName(l.temperature.governing));
     std::printf("laminar flow: %s, governing %s\n", l.laminar.met ? "met" : "not met", CaseName(l.laminar.governing));
+    const double threshold = a.cases[static_cast<int>(l.stability.governing)].omegaThreshold_rad_s;
+    const std::string mass = general(l.rotorMass_kg) + " kg" + (l.rotorMassGiven ? "" : " = F/g");
+    if (std::isinf(threshold))
+        std::printf("stability (rotor %s): stable at every speed\n", mass.c_str());
+    else
+        std::printf("stability (rotor %s): threshold %s rad/s (%s 1/min): %s, governing %s\n", mass.c_str(),
+                    general(threshold).c_str(), general(RadPerSecToRevPerMin(threshold)).c_str(),
+                    l.stability.met ? "met" : "not met", CaseName(l.stability.governing));
     if (l.transitionFound)
         std::printf("transition speed %.4g rad/s (%s), operating speed / transition %.3g\n", l.omegaTransition_rad_s,
                     CaseName(l.transitionCase), l.speedRatio);
@@ -415,6 +447,33 @@ nlohmann::ordered_json FilmJson(const ComputeResult& r) {
     j["whirl_ratio"] = number(p.whirlRatio);
     j["chart_lambda"] = number(q("lambda"));
     return j;
+}
+
+// The film's key numbers as text, from the same object --json prints.
+void PrintFilmText(const ComputeResult& r) {
+    const nlohmann::ordered_json j = FilmJson(r);
+    if (j.is_null()) {
+        std::printf("\nFilm: not solved (the calculation stopped before So, or the solver cannot reach it)\n");
+        return;
+    }
+    const auto g = [](const nlohmann::ordered_json& v) {
+        char text[32];
+        if (!v.is_number()) return std::string("-");
+        std::snprintf(text, sizeof text, "%.4g", v.get<double>());
+        return std::string(text);
+    };
+    std::printf("\nFilm at So = %s: lambda %s (chart %s), attitude %s deg, p_max %s Pa at %s deg, f/psi %s, q_z %s\n",
+                g(j["So"]).c_str(), g(j["lambda"]).c_str(), g(j["chart_lambda"]).c_str(), g(j["attitude_deg"]).c_str(),
+                g(j["p_max"]).c_str(), g(j["p_max_angle_deg"]).c_str(), g(j["f_psi"]).c_str(), g(j["q_z"]).c_str());
+    for (const char* m : {"K", "D"})
+        std::printf("%s [%s]: xx %s, xy %s, yx %s, yy %s\n", m, *m == 'K' ? "N/m" : "N s/m", g(j[m]["xx"]).c_str(),
+                    g(j[m]["xy"]).c_str(), g(j[m]["yx"]).c_str(), g(j[m]["yy"]).c_str());
+    if (j["omega_threshold"].is_null())
+        std::printf("stability threshold (rigid rotor, m = F/g): stable at every speed\n");
+    else
+        std::printf("stability threshold (rigid rotor, m = F/g): %s rad/s, whirl ratio %s\n",
+                    g(j["omega_threshold"]).c_str(), g(j["whirl_ratio"]).c_str());
+    std::fflush(stdout);
 }
 
 void PrintJson(const Outcome& outcome, const Session& session, bool film = false) {
@@ -595,7 +654,8 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
             cli::MaterialChoice choice = cli::ChooseMaterial(chosen, installation);
             if (!choice.material) return stop(choice.error);
             extra.push_back(std::make_shared<cli::AnalysisColumns>(std::move(*choice.data), std::move(*choice.material),
-                                                                   options.thermalExpansion));
+                                                                   options.thermalExpansion, options.rotorMass_kg,
+                                                                   options.lowSpeedLoadLimit));
         }
         if (study.film && study.coefficients.empty()) extra.push_back(std::make_shared<cli::FilmColumns>());
         std::unique_ptr<cli::MapPlotter> plotter;
@@ -635,6 +695,8 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
         }
         AnalysisOptions analysisOptions;
         analysisOptions.thermalExpansion = options.thermalExpansion;
+        analysisOptions.rotorMass_kg = options.rotorMass_kg;
+        analysisOptions.lowSpeedLoadLimit = options.lowSpeedLoadLimit;
         outcome.analysis =
             Analyse(read.inputs, *choice.material, *choice.data, GlobalCharts(), installation, analysisOptions);
         withAnalysis.SetAnalysis(&*outcome.analysis, &analysed);
@@ -682,7 +744,7 @@ int main(int argc, char** argv) {
                  "Add the object \"film\": the Reynolds equation solved at the calculation's So and l/d (pressure "
                  "peak, attitude, stiffness and damping with x along the load and y ahead of it in the direction of "
                  "rotation, stability threshold), beside the chart's lambda; with --sweep or --map the film.* "
-                 "columns");
+                 "columns; without --json and a grid a few lines of text");
     std::string plots;
     cli::AddPlotsOption(app, plots);
     app.add_flag("--analyse", options.analyse,
@@ -692,6 +754,16 @@ int main(int argc, char** argv) {
                  "second report page and the JSON object \"analysis\"");
     app.add_flag("--thermal-expansion", options.thermalExpansion,
                  "In the analysis, correct the clearance for the bearing's and the journal's thermal expansion")
+        ->needs("--analyse");
+    app.add_option("--rotor-mass", options.rotorMass_kg,
+                   "In the analysis' stability check, the rotor mass carried by this bearing in kg (default: F/g, "
+                   "the mass whose weight is the load)")
+        ->type_name("KG")
+        ->check(CLI::PositiveNumber)
+        ->needs("--analyse");
+    app.add_flag("--low-sliding-speed", options.lowSpeedLoadLimit,
+                 "In the analysis, judge the specific load by the material's bracketed limit for special cases "
+                 "such as very low sliding speed instead of its normal limit")
         ->needs("--analyse");
     app.add_flag("--analyse-verdict", analyseVerdict,
                  "Exit with the analysis' verdict (0 every check met, 1 one not met) instead of the method's")
@@ -724,7 +796,8 @@ int main(int argc, char** argv) {
             ->excludes(sweep)
             ->excludes(map);
     CLI::Option* csv =
-        app.add_option("--csv", study.csv, "Write the CSV of a sweep, map or coefficients to FILE instead of standard output")
+        app.add_option("--csv", study.csv, "Write the CSV of a sweep, map or coefficients to FILE instead of standard output "
+                       "(\"-\": standard output)")
             ->type_name("FILE");
     CLI::Option* jobs = app.add_option("-j,--jobs", study.jobs,
                                        "Spread the points of a sweep, map or coefficients over N threads (the same "
@@ -799,10 +872,6 @@ int main(int argc, char** argv) {
         std::cerr << "--map: give it twice, once for each axis of the map\n";
         return Stopped;
     }
-    if (study.film && !json && study.sweeps.empty() && study.maps.empty()) {
-        std::cerr << "--film needs --json, --sweep or --map\n";
-        return Stopped;
-    }
     if (shardOption->count()) try {
             study.shard = cli::ParseShard(shard);
         } catch (const std::exception& error) {
@@ -869,6 +938,7 @@ int main(int argc, char** argv) {
         PrintJson(outcome, session, study.film);
     } else {
         PrintText(outcome, session);
+        if (study.film) PrintFilmText(outcome.result);
         if (outcome.analysis) PrintAnalysisText(*outcome.analysis);
     }
     if (outcome.analysisError) std::cerr << *outcome.analysisError << "\n";
@@ -880,5 +950,9 @@ int main(int argc, char** argv) {
         if (!outcome.analysis) return Stopped;
         return outcome.analysis->AllMet() ? AllMet : NotMet;
     }
+    // The status stays the method's; a failed analysis is said, so that it is not read as a pass.
+    if (outcome.analysis && !outcome.analysis->AllMet() && outcome.result.ok)
+        std::cerr << "The operating analysis fails a check; the exit status is the method's (--analyse-verdict "
+                     "exits with the analysis' verdict)\n";
     return outcome.result.ok ? AllMet : NotMet;
 }

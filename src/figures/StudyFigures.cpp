@@ -32,10 +32,18 @@ Figure StudyFigure(const Study& study, const TextOf& text, char sep) {
     heat.series.push_back(std::move(t));
     film.levels.push_back({Qt::Horizontal, study.hLimit_um,
                            QStringLiteral("R_zH + R_zL = %1 µm").arg(Number(study.hLimit_um, 2, sep)), limitColour});
-    if (std::isfinite(study.hLim_um))
+    if (!study.hLimSteps.empty()) {
+        // h_lim by speed band: steps, not one level.
+        plot::Series steps;
+        steps.name = QStringLiteral("h_lim (%1 µm)").arg(Number(study.hLim_um, 2, sep));
+        steps.colour = QColor(0x80, 0x20, 0x90);
+        for (const auto& [x, y] : study.hLimSteps) steps.points.emplace_back(x, y);
+        film.series.push_back(std::move(steps));
+    } else if (std::isfinite(study.hLim_um)) {
         film.levels.push_back({Qt::Horizontal, study.hLim_um,
                                QStringLiteral("h_lim = %1 µm").arg(Number(study.hLim_um, 2, sep)),
                                QColor(0x80, 0x20, 0x90)});
+    }
     heat.levels.push_back({Qt::Horizontal, study.tLimit_C,
                            QStringLiteral("T_lim = %1 °C").arg(Number(study.tLimit_C, 0, sep)), limitColour});
     if (study.transition) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "Lookups.h"
 #include "Numbers.h"
+#include "OperatingPoint.h"
 #include "RootFinder.h"
 #include "Text.h"
 
@@ -39,6 +41,29 @@ bool FilmMet(double hMin_um, double hNeed_um) { return hMin_um >= hNeed_um; }
 bool TemperatureMet(double t_C, double tLim_C) { return t_C <= tLim_C; }
 double CriticalReynolds(double psi) { return analysis::LaminarFactor / std::sqrt(psi); }
 bool LaminarMet(double Re, double psi) { return Re <= CriticalReynolds(psi); }
+bool StabilityMet(double omega_rad_s, double threshold_rad_s) { return omega_rad_s <= threshold_rad_s; }
+
+double RotorMass(const BearingInputs& inputs, double given_kg) {
+    return given_kg > 0 ? given_kg : inputs.F_N / analysis::Gravity;
+}
+
+double StabilityThreshold(const BearingInputs& inputs, const BearingSolution& s, double rotorMass_kg) {
+    const double c = s.psiFilm * s.r_m; // radial clearance
+    if (s.stage < Stage::FilmThickness || !(s.lambda > 0 && s.lambda < 1) || !std::isfinite(s.ld) || !(c > 0) ||
+        !(rotorMass_kg > 0))
+        return Nan;
+    film::OperatingPoint point;
+    try {
+        // At the eccentricity the charts gave this state: one Reynolds solve, where
+        // searching λ for the state's So would take several (the fit finder asks often).
+        film::FilmSolver solver(s.ld, inputs.meanIdentifier == 'M' ? film::Feed::AxialGroove : film::Feed::OilHole);
+        point = solver.atEccentricity(s.lambda, {.coefficients = true, .field = false});
+    } catch (const std::exception&) {
+        return Nan;
+    }
+    // criticalMass is m c ω² / F at the threshold of this operating point.
+    return std::sqrt(point.criticalMass * inputs.F_N / (rotorMass_kg * c));
+}
 
 double FilmLimitTable::Limit(double d_mm, double v_m_s) const {
     if (values_um.empty()) return Nan;
@@ -67,14 +92,19 @@ OperatingDataOutcome LoadOperatingData(const Installation& installation) {
         const std::string czechName = Trim(node.attribute("name-czech").value(), LineBlanks);
         material.shownName = czech && !czechName.empty() ? czechName : material.name;
         const auto pLim = NumberAttribute(node, "p-lim");
+        const bool hasLowSpeed = node.attribute("p-lim-low-speed");
+        const auto pLimLowSpeed = NumberAttribute(node, "p-lim-low-speed");
         const auto tLim = NumberAttribute(node, "t-lim");
         const auto expansion = NumberAttribute(node, "expansion");
-        if (material.name.empty() || !pLim || !tLim || !expansion || !(*pLim > 0) || !(*expansion >= 0)) {
+        if (material.name.empty() || !pLim || !tLim || !expansion || !(*pLim > 0) || !(*expansion >= 0) ||
+            (hasLowSpeed && !(pLimLowSpeed && *pLimLowSpeed > 0))) {
             outcome.error = "the bearing material record " + std::to_string(index + 1) + " " + Quoted(material.name) +
-                            " needs a name, p-lim > 0 (MPa), t-lim (°C) and expansion ≥ 0 (10⁻⁶/K)";
+                            " needs a name, p-lim > 0 (MPa), t-lim (°C) and expansion ≥ 0 (10⁻⁶/K); "
+                            "p-lim-low-speed, when given, > 0 (MPa)";
             return outcome;
         }
         material.pLim_Pa = *pLim * 1e6;
+        if (hasLowSpeed) material.pLimLowSpeed_Pa = *pLimLowSpeed * 1e6;
         material.tLim_C = *tLim;
         material.expansion_1_K = *expansion * 1e-6;
         if (std::string(node.attribute("default").value()) == "yes") data.defaultMaterial = index;
@@ -209,11 +239,12 @@ Verdict Judge(const std::array<CaseResult, 3>& cases, Margin margin) {
 }
 
 OperatingLimits LimitsOf(const BearingInputs& inputs, const BearingMaterial& material,
-                         const FilmLimitTable& filmLimits) {
+                         const FilmLimitTable& filmLimits, bool lowSpeedLoadLimit) {
     OperatingLimits limits;
     const double d = inputs.d_mm / 1000, l = inputs.l_mm / 1000;
     limits.pMean_Pa = MeanPressure(inputs.F_N, l, d);
-    limits.pLim_Pa = material.pLim_Pa;
+    limits.lowSpeedLoadLimit = lowSpeedLoadLimit && material.pLimLowSpeed_Pa > 0;
+    limits.pLim_Pa = limits.lowSpeedLoadLimit ? material.pLimLowSpeed_Pa : material.pLim_Pa;
     limits.loadOk = LoadMet(limits.pMean_Pa, limits.pLim_Pa);
     limits.hLim_um = filmLimits.Limit(inputs.d_mm, inputs.omega_rad_s * d / 2);
     limits.hRoughness_um = inputs.RzH_um + inputs.RzL_um;
@@ -222,14 +253,33 @@ OperatingLimits LimitsOf(const BearingInputs& inputs, const BearingMaterial& mat
     return limits;
 }
 
-} // namespace
+// The stability of each case at its own state; skipped (and failed) when
+// onlyIfPassing and another check has failed already, as the fit finder wants.
+void JudgeStability(OperatingAnalysis& result, const BearingInputs& inputs, double rotorMass_kg, bool onlyIfPassing) {
+    OperatingLimits& limits = result.limits;
+    limits.rotorMassGiven = rotorMass_kg > 0;
+    limits.rotorMass_kg = RotorMass(inputs, rotorMass_kg);
+    const bool othersMet = limits.loadOk && limits.film.met && limits.temperature.met && limits.laminar.met;
+    limits.stabilityEvaluated = !onlyIfPassing || othersMet;
+    for (auto& c : result.cases) {
+        if (!limits.stabilityEvaluated || c.status == CaseResult::Status::NoClearance ||
+            c.status == CaseResult::Status::OffChart)
+            continue;
+        c.omegaThreshold_rad_s = StabilityThreshold(inputs, c.Solution(), limits.rotorMass_kg);
+        c.stabilityOk = StabilityMet(inputs.omega_rad_s, c.omegaThreshold_rad_s);
+    }
+    limits.stability = Judge(result.cases, [&](const CaseResult& c) {
+        return std::pair{c.stabilityOk, 1 - inputs.omega_rad_s / c.omegaThreshold_rad_s};
+    });
+}
 
-OperatingAnalysis AnalyseFit(const BearingInputs& inputs, const BearingMaterial& material,
-                             const FilmLimitTable& filmLimits, ChartReader& charts, bool thermalExpansion) {
+OperatingAnalysis FitAnalysis(const BearingInputs& inputs, const BearingMaterial& material,
+                              const FilmLimitTable& filmLimits, ChartReader& charts, bool thermalExpansion,
+                              double rotorMass_kg, bool lowSpeedLoadLimit, bool stabilityOnlyIfPassing) {
     OperatingAnalysis result;
     result.material = material;
     result.thermalExpansion = thermalExpansion;
-    result.limits = LimitsOf(inputs, material, filmLimits);
+    result.limits = LimitsOf(inputs, material, filmLimits, lowSpeedLoadLimit);
     const double v = inputs.omega_rad_s * inputs.d_mm / 2000;
     result.psiRecommended = RecommendedClearance(v);
     const double expansion = thermalExpansion ? material.expansion_1_K - analysis::JournalExpansion : 0;
@@ -248,19 +298,37 @@ OperatingAnalysis AnalyseFit(const BearingInputs& inputs, const BearingMaterial&
     limits.laminar = Judge(result.cases, [&](const CaseResult& c) {
         return std::pair{c.laminarOk, 1 - c.Re / c.ReCrit};
     });
-    for (auto& c : result.cases) c.ok = limits.loadOk && c.filmOk && c.temperatureOk && c.laminarOk;
+    JudgeStability(result, inputs, rotorMass_kg, stabilityOnlyIfPassing);
+    for (auto& c : result.cases) c.ok = limits.loadOk && c.filmOk && c.temperatureOk && c.laminarOk && c.stabilityOk;
     return result;
 }
 
-std::optional<Transition> TransitionSpeed(const BearingInputs& inputs, double hNeed_um, ChartReader& charts) {
-    if (!(hNeed_um > 0) || !(inputs.omega_rad_s > 0)) return std::nullopt;
-    // f(ln ω) = h_min − h_need with the temperature solved; nullopt off the charts.
+} // namespace
+
+OperatingAnalysis AnalyseFit(const BearingInputs& inputs, const BearingMaterial& material,
+                             const FilmLimitTable& filmLimits, ChartReader& charts, bool thermalExpansion,
+                             double rotorMass_kg, bool lowSpeedLoadLimit) {
+    return FitAnalysis(inputs, material, filmLimits, charts, thermalExpansion, rotorMass_kg, lowSpeedLoadLimit, false);
+}
+
+double FilmNeed(const BearingInputs& inputs, const FilmLimitTable& filmLimits, double omega_rad_s) {
+    const double hLim = filmLimits.Limit(inputs.d_mm, omega_rad_s * inputs.d_mm / 2000);
+    const double roughness = inputs.RzH_um + inputs.RzL_um;
+    return std::isnan(hLim) ? roughness : std::max(hLim, roughness);
+}
+
+std::optional<Transition> TransitionSpeed(const BearingInputs& inputs, const FilmLimitTable& filmLimits,
+                                          ChartReader& charts) {
+    if (!(FilmNeed(inputs, filmLimits, inputs.omega_rad_s) > 0) || !(inputs.omega_rad_s > 0)) return std::nullopt;
+    // f(ln ω) = (h_min − h_need) / h_need with the temperature and the band's h_lim at ω;
+    // nullopt off the charts. Relative, so that a band's step does not outweigh the film's.
     const auto f = [&](double lnOmega) -> std::optional<double> {
         BearingInputs at = inputs;
         at.omega_rad_s = std::exp(lnOmega);
         const OperatingTemperature found = SolveOperatingTemperature(at, charts);
         if (!found.solution.Complete() || found.outcome == OperatingTemperature::Outcome::OffChart) return std::nullopt;
-        return found.solution.hMin_um - hNeed_um;
+        const double need = FilmNeed(inputs, filmLimits, at.omega_rad_s);
+        return (found.solution.hMin_um - need) / need;
     };
     const double start = std::log(inputs.omega_rad_s);
     auto f0 = f(start);
@@ -280,25 +348,32 @@ std::optional<Transition> TransitionSpeed(const BearingInputs& inputs, double hN
     if (a > b) std::swap(a, b), std::swap(fa, fb);
     // Illinois on ln ω, every other step a bisection: the charts' pixel steps
     // make h_min a staircase, on which the secant alone can crawl.
-    const auto closure = [&](double f) { return f / hNeed_um; };
     const RootFound root = FindRoot(f, Bracket{a, b, fa, fb}, RootSearch{1e-13, 200, true},
-                                    [&](double fx) { return std::abs(closure(fx)) <= analysis::TransitionTolerance; });
+                                    [&](double fx) { return std::abs(fx) <= analysis::TransitionTolerance; });
+    const auto at = [&](double lnOmega, double closure) {
+        const double omega = std::exp(lnOmega);
+        return Transition{omega, FilmNeed(inputs, filmLimits, omega), closure};
+    };
     switch (root.why) {
-    case RootFound::Why::Converged: return Transition{std::exp(root.x), closure(root.fx)};
+    case RootFound::Why::Converged: return at(root.x, root.fx);
     case RootFound::Why::Failed: return std::nullopt;
     case RootFound::Why::Narrow:
     case RootFound::Why::Passes: break;
     }
-    // The film steps across its limit here, as sharply as the charts can tell:
-    // the side nearer to it.
+    // The film or its limit steps across here, as sharply as the charts and the
+    // table can tell: the side where the check holds when it is a band's step
+    // (the film met only from there), else the side nearer to the limit.
     const Bracket& k = root.bracket;
-    return std::abs(k.fLo) <= std::abs(k.fHi) ? Transition{std::exp(k.lo), closure(k.fLo)}
-                                              : Transition{std::exp(k.hi), closure(k.fHi)};
+    const bool bandStep = FilmNeed(inputs, filmLimits, std::exp(k.lo)) != FilmNeed(inputs, filmLimits, std::exp(k.hi));
+    if (bandStep) return k.fHi >= 0 ? at(k.hi, k.fHi) : at(k.lo, k.fLo);
+    return std::abs(k.fLo) <= std::abs(k.fHi) ? at(k.lo, k.fLo) : at(k.hi, k.fHi);
 }
 
 OperatingAnalysis Analyse(const BearingInputs& inputs, const BearingMaterial& material, const OperatingData& data,
                           ChartReader& charts, const Installation& installation, AnalysisOptions options) {
-    OperatingAnalysis result = AnalyseFit(inputs, material, data.filmLimits, charts, options.thermalExpansion);
+    OperatingAnalysis result =
+        AnalyseFit(inputs, material, data.filmLimits, charts, options.thermalExpansion, options.rotorMass_kg,
+                   options.lowSpeedLoadLimit);
     OperatingLimits& limits = result.limits;
 
     if (options.transition) {
@@ -306,11 +381,12 @@ OperatingAnalysis Analyse(const BearingInputs& inputs, const BearingMaterial& ma
         const double expansion = options.thermalExpansion ? material.expansion_1_K - analysis::JournalExpansion : 0;
         for (const auto& c : result.cases) {
             if (!(c.s_um > 0)) continue;
-            const auto found = TransitionSpeed(AtClearance(inputs, c.s_um, expansion), limits.hNeed_um, charts);
+            const auto found = TransitionSpeed(AtClearance(inputs, c.s_um, expansion), data.filmLimits, charts);
             if (!found) continue;
             if (!limits.transitionFound || found->omega_rad_s > limits.omegaTransition_rad_s) {
                 limits.transitionFound = true;
                 limits.omegaTransition_rad_s = found->omega_rad_s;
+                limits.transitionHNeed_um = found->hNeed_um;
                 limits.transitionClosure = found->closure;
                 limits.transitionCase = c.which;
             }
@@ -344,13 +420,18 @@ OperatingAnalysis Analyse(const BearingInputs& inputs, const BearingMaterial& ma
                 const double dm = (pair.ei_um + pair.es_um) * 0.0005 + pair.d_mm;
                 fit.psiMean = (Dm - dm) / dm;
                 fit.nearRecommended = ClearanceMet(result.psiRecommended, fit.psiMean);
-                fit.passes = limits.loadOk &&
-                             AnalyseFit(pair, material, data.filmLimits, charts, options.thermalExpansion).AllMet();
+                // The film's stability only where every other check passes: it costs a Reynolds solve a case.
+                fit.passes = limits.loadOk && FitAnalysis(pair, material, data.filmLimits, charts,
+                                                          options.thermalExpansion, options.rotorMass_kg,
+                                                          options.lowSpeedLoadLimit, true)
+                                                  .AllMet();
                 if (fit.nearRecommended || fit.passes) fits.push_back(std::move(fit));
             }
         }
         const double psi = result.psiRecommended;
         std::stable_sort(fits.begin(), fits.end(), [psi](const FitSuggestion& x, const FitSuggestion& y) {
+            // A fit that fails a check is no suggestion ahead of one that passes.
+            if (x.passes != y.passes) return x.passes;
             const double dx = std::abs(x.psiMean - psi), dy = std::abs(y.psiMean - psi);
             // Equal to a tenth of a micrometre per metre counts as equal.
             if (std::abs(dx - dy) > 1e-7) return dx < dy;

@@ -24,6 +24,8 @@ inline constexpr double JournalExpansion = 11.7e-6;
 inline constexpr double LaminarFactor = 41.3;
 // The transition speed closes h_min on its limit to this fraction.
 inline constexpr double TransitionTolerance = 1e-4;
+// Standard gravity: the rotor mass per bearing defaults to F / g.
+inline constexpr double Gravity = 9.80665;
 } // namespace analysis
 
 // The analysis' judgements; each limit itself is permitted.
@@ -32,11 +34,15 @@ bool FilmMet(double hMin_um, double hNeed_um);  // h_min ≥ max(h_lim, R_zH + R
 bool TemperatureMet(double t_C, double tLim_C); // t ≤ T_lim
 double CriticalReynolds(double psi);            // 41.3 / √ψ
 bool LaminarMet(double Re, double psi);         // Re ≤ 41.3 / √ψ
+// ω ≤ ω_threshold; an infinite threshold (stable at every speed) is always met.
+bool StabilityMet(double omega_rad_s, double threshold_rad_s);
 
 struct BearingMaterial {
     std::string name;      // as stored and typed
     std::string shownName; // in the installation's language
-    double pLim_Pa = 0;    // permissible mean specific load
+    double pLim_Pa = 0;    // permissible mean specific load, the normal value
+    // The bracketed value for special cases such as very low sliding speed; unset when the data give none.
+    double pLimLowSpeed_Pa = BearingInputs::Unset;
     double tLim_C = 0;     // permissible outlet temperature
     double expansion_1_K = 0;
 };
@@ -91,8 +97,11 @@ struct CaseResult {
     double psiFit = BearingInputs::Unset; // s / d
     OperatingTemperature found;           // the state and the method at it
     double Re = BearingInputs::Unset, ReCrit = BearingInputs::Unset;
-    bool filmOk = false, temperatureOk = false, laminarOk = false;
-    bool ok = false; // these three and the specific load
+    // The rigid rotor's stability threshold with the film's coefficients at this
+    // state: infinite when stable at every speed, NaN when the film was not solved.
+    double omegaThreshold_rad_s = BearingInputs::Unset;
+    bool filmOk = false, temperatureOk = false, laminarOk = false, stabilityOk = false;
+    bool ok = false; // these four and the specific load
 
     const BearingSolution& Solution() const { return found.solution; }
     double t_C() const { return found.t_C; }
@@ -106,18 +115,24 @@ struct Verdict {
 
 struct OperatingLimits {
     double pMean_Pa = BearingInputs::Unset, pLim_Pa = BearingInputs::Unset;
+    bool lowSpeedLoadLimit = false; // p_lim is the bracketed value for low sliding speed
     double hLim_um = BearingInputs::Unset;       // by diameter and speed
     double hRoughness_um = BearingInputs::Unset; // R_zH + R_zL
     double hNeed_um = BearingInputs::Unset;      // the larger of the two
     double tLim_C = BearingInputs::Unset;
     bool loadOk = false;
-    Verdict film, temperature, laminar;
-    // The speed at which h_min falls to h_need, temperature solved at each step,
-    // for the case that needs the highest; NaN when not found (found says why).
+    Verdict film, temperature, laminar, stability;
+    double rotorMass_kg = BearingInputs::Unset; // per bearing, as used
+    bool rotorMassGiven = false;                 // false: F / g
+    bool stabilityEvaluated = false;             // false when skipped (the fit finder, another check failed)
+    // The speed from which the film check holds, temperature and h_lim of each
+    // speed solved at each step, for the case that needs the highest; NaN when
+    // not found (found says why).
     bool transitionFound = false;
     double omegaTransition_rad_s = BearingInputs::Unset;
     double speedRatio = BearingInputs::Unset; // ω / ω_transition
     ClearanceCase transitionCase = ClearanceCase::Max;
+    double transitionHNeed_um = BearingInputs::Unset; // h_need of the transition speed's band
     double transitionClosure = BearingInputs::Unset; // (h_min − h_need) / h_need there
 };
 
@@ -130,6 +145,9 @@ struct FitSuggestion {
 
 struct AnalysisOptions {
     bool thermalExpansion = false; // ψ corrected inside the temperature solve
+    double rotorMass_kg = BearingInputs::Unset; // per bearing; unset means F / g
+    // Judge the load by the material's bracketed limit for low sliding speed (the normal one when it has none).
+    bool lowSpeedLoadLimit = false;
     bool findFits = true;
     bool transition = true;
 };
@@ -140,9 +158,12 @@ struct OperatingAnalysis {
     double psiRecommended = BearingInputs::Unset;
     std::array<CaseResult, 3> cases{};
     OperatingLimits limits;
-    std::vector<FitSuggestion> fits; // in rank order
+    std::vector<FitSuggestion> fits; // in rank order: the passing ones first, each group by closeness
 
-    bool AllMet() const { return limits.loadOk && limits.film.met && limits.temperature.met && limits.laminar.met; }
+    bool AllMet() const {
+        return limits.loadOk && limits.film.met && limits.temperature.met && limits.laminar.met &&
+               limits.stability.met;
+    }
 };
 
 // The analysis of a design read by the method (inputs as ReadInputs gives
@@ -151,16 +172,34 @@ OperatingAnalysis Analyse(const BearingInputs& inputs, const BearingMaterial& ma
                           ChartReader& charts, const Installation& installation, AnalysisOptions options = {});
 
 // The three clearance cases and the limits of one fit (no fits, no transition).
+// The rotor mass per bearing is F / g when unset.
 OperatingAnalysis AnalyseFit(const BearingInputs& inputs, const BearingMaterial& material,
-                             const FilmLimitTable& filmLimits, ChartReader& charts, bool thermalExpansion);
+                             const FilmLimitTable& filmLimits, ChartReader& charts, bool thermalExpansion,
+                             double rotorMass_kg = BearingInputs::Unset, bool lowSpeedLoadLimit = false);
 
-// The speed at which h_min of the design falls to hNeed_um; the inputs carry
-// the fit's ψ (psiFit) and expansion. nullopt when no speed in 10⁻⁶ … 10⁶ × ω
+// The rotor mass per bearing the stability check uses: the one given, else F / g.
+double RotorMass(const BearingInputs& inputs, double given_kg);
+
+// The stability threshold of a rigid rotor of mass m per bearing on the film of
+// a solved state (its λ, l/d, ψ_eff and feed; the coefficients in K c / F form,
+// so F / c carries the load and clearance): infinite when stable at every
+// speed, NaN when the state has no λ or the film solver fails.
+double StabilityThreshold(const BearingInputs& inputs, const BearingSolution& solution, double rotorMass_kg);
+
+// h_need at a speed: the larger of the h_lim of that speed's band and R_zH + R_zL.
+double FilmNeed(const BearingInputs& inputs, const FilmLimitTable& filmLimits, double omega_rad_s);
+
+// The lowest speed from which the film check holds: h_min, temperature solved at
+// each step, against the h_need of each speed's own band (h_lim falls with the
+// speed, so the operating speed's band would put it too high). The inputs carry
+// the fit's ψ (psiFit) and expansion. nullopt when no speed in 10⁻¹² … 10¹² × ω
 // brackets it or the charts end first.
 struct Transition {
     double omega_rad_s = BearingInputs::Unset;
-    double closure = BearingInputs::Unset; // (h_min − h_need) / h_need at it
+    double hNeed_um = BearingInputs::Unset; // at it
+    double closure = BearingInputs::Unset;  // (h_min − h_need) / h_need at it
 };
-std::optional<Transition> TransitionSpeed(const BearingInputs& inputs, double hNeed_um, ChartReader& charts);
+std::optional<Transition> TransitionSpeed(const BearingInputs& inputs, const FilmLimitTable& filmLimits,
+                                          ChartReader& charts);
 
 } // namespace tarvisco

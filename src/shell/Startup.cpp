@@ -211,6 +211,19 @@ int TarviscoMain(int argc, char** argv) {
             std::printf("tarvisco %s\n", TarviscoVersion);
             return 0;
         }
+        // Answered before the toolkit starts: it needs no display.
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: tarvisco [OPTION] [DESIGN-FILE]\n"
+                        "Opens the calculator window for hydrodynamic radial journal bearings, with the design\n"
+                        "file given, if any.\n\n"
+                        "  -h, --help      print this help and exit\n"
+                        "  --version       print the version and exit\n"
+                        "  --start-check   start, show the main window and stop; exit 0 when the installation "
+                        "loaded\n\n"
+                        "The toolkit's own options (e.g. -platform offscreen) are accepted too.\n"
+                        "The command-line calculator, without a display: tarvisco-calc --help\n");
+            return 0;
+        }
         // For installation checks: start, show the main window, stop; 0 when the installation loaded.
         if (std::strcmp(argv[i], "--start-check") == 0) QuitWhenShown = true;
     }

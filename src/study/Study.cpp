@@ -29,12 +29,17 @@ StudyPoint Solved(const BearingInputs& base, ChartReader& charts, Study::Over ov
     return point;
 }
 
+// The film's need at a point: R_zH + R_zL, or the point's h_lim when larger.
+double Need(const StudyPoint& point, double limit) {
+    return std::isfinite(point.hLim_um) ? std::max(point.hLim_um, limit) : limit;
+}
+
 std::optional<double> Crossing(const std::vector<StudyPoint>& points, double limit) {
     if (!std::isfinite(limit)) return std::nullopt;
     for (size_t k = 1; k < points.size(); ++k) {
         const StudyPoint &a = points[k - 1], &b = points[k];
         if (!a.converged || !b.converged) continue;
-        const double da = a.hMin_um - limit, db = b.hMin_um - limit;
+        const double da = a.hMin_um - Need(a, limit), db = b.hMin_um - Need(b, limit);
         if (da == 0) return a.value;
         if ((da < 0) != (db < 0)) return a.value + (b.value - a.value) * da / (da - db);
     }
@@ -64,6 +69,34 @@ Study SpeedStudy(const BearingInputs& inputs, ChartReader& charts, const StudyRa
 
 Study LoadStudy(const BearingInputs& inputs, ChartReader& charts, const StudyRange& range) {
     return Run(inputs, charts, range, Study::Over::Load);
+}
+
+void ApplyFilmLimits(Study& study, const BearingInputs& inputs, const FilmLimitTable& filmLimits) {
+    if (filmLimits.Empty() || study.points.empty()) return;
+    const bool speed = study.over == Study::Over::Speed;
+    // The speed of a point in rad/s; over load the speed stays the operating one.
+    const auto omegaOf = [&](const StudyPoint& q) { return speed ? RevPerMinToRadPerSec(q.value) : inputs.omega_rad_s; };
+    const auto limitAt = [&](double omega) { return filmLimits.Limit(inputs.d_mm, omega * inputs.d_mm / 2000); };
+    for (StudyPoint& q : study.points) q.hLim_um = limitAt(omegaOf(q));
+    study.operating.hLim_um = limitAt(inputs.omega_rad_s);
+    study.hLim_um = study.operating.hLim_um;
+    // Corners of the steps: a band's bound inside the range puts a vertical there.
+    study.hLimSteps.clear();
+    const double first = study.points.front().value, last = study.points.back().value;
+    study.hLimSteps.emplace_back(first, study.points.front().hLim_um);
+    if (speed) {
+        for (const double bound_m_s : filmLimits.speedBounds_m_s) {
+            const double at = RadPerSecToRevPerMin(bound_m_s * 2000 / inputs.d_mm);
+            if (!(at > first && at < last)) continue;
+            const double below = filmLimits.Limit(inputs.d_mm, bound_m_s);
+            const double above = filmLimits.Limit(inputs.d_mm, bound_m_s * (1 + 1e-9));
+            if (below == above) continue;
+            study.hLimSteps.emplace_back(at, below);
+            study.hLimSteps.emplace_back(at, above);
+        }
+    }
+    study.hLimSteps.emplace_back(last, study.points.back().hLim_um);
+    study.transition = Crossing(study.points, study.hLimit_um);
 }
 
 } // namespace tarvisco

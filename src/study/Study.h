@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "Analysis.h"
 #include "Model.h"
 #include "Solve.h"
 
@@ -15,6 +16,7 @@ struct StudyPoint {
     bool converged = false;
     double hMin_um = BearingInputs::Unset;
     double t_C = BearingInputs::Unset; // outlet temperature where the balance closes
+    double hLim_um = BearingInputs::Unset; // h_lim of this point's speed band, when film limits were applied
 };
 
 struct Study {
@@ -24,10 +26,13 @@ struct Study {
     StudyPoint operating;                    // factor 1, solved the same way
     double hLimit_um = BearingInputs::Unset; // R_zH + R_zL: the lubrication condition
     double tLimit_C = method::TemperatureLimit;
-    // A further film limit when one is known (h_lim of the operating analysis), drawn beside R_zH + R_zL.
+    // A further film limit when one is known (h_lim at the operating speed), drawn beside R_zH + R_zL.
     double hLim_um = BearingInputs::Unset;
-    // Where h_min crosses its limit between two solved points (linear between them):
-    // over speed the lowest such speed, over load the lowest such load. None when it does not.
+    // h_lim over the range as the steps of its speed bands: (value, h_lim) corners, empty when none applied.
+    std::vector<std::pair<double, double>> hLimSteps;
+    // Where h_min crosses its limit (R_zH + R_zL, or the larger h_lim of each point's band once
+    // applied) between two solved points (linear between them): over speed the lowest such
+    // speed, over load the lowest such load. None when it does not.
     std::optional<double> transition;
 };
 
@@ -40,5 +45,9 @@ struct StudyRange {
 // points where no balance is found stay unset and unconverged.
 Study SpeedStudy(const BearingInputs& inputs, ChartReader& charts, const StudyRange& range = {});
 Study LoadStudy(const BearingInputs& inputs, ChartReader& charts, const StudyRange& range = {});
+
+// Judges the study's film by h_lim of each point's own speed band beside R_zH + R_zL:
+// sets the points' and the operating h_lim, the steps to draw, and the transition again.
+void ApplyFilmLimits(Study& study, const BearingInputs& inputs, const FilmLimitTable& filmLimits);
 
 } // namespace tarvisco

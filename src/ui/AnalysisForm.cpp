@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMetaObject>
 #include <QAction>
@@ -69,6 +70,8 @@ public:
         Installation installation;
         std::optional<OperatingData> operatingData;
         std::optional<BearingMaterial> material;
+        double rotorMass_kg = BearingInputs::Unset; // unset: F / g
+        bool lowSpeedLoadLimit = false;
         QString analysisError;
     };
     using Deliver = std::function<void(std::shared_ptr<const AnalysisResult>)>;
@@ -132,8 +135,11 @@ private:
             r->analysisError = job.analysisError;
             if (job.operatingData && job.material) {
                 try {
+                    AnalysisOptions options;
+                    options.rotorMass_kg = job.rotorMass_kg;
+                    options.lowSpeedLoadLimit = job.lowSpeedLoadLimit;
                     r->analysis =
-                        Analyse(job.inputs, *job.material, *job.operatingData, *charts_, job.installation, {});
+                        Analyse(job.inputs, *job.material, *job.operatingData, *charts_, job.installation, options);
                 } catch (const std::exception& error) {
                     r->analysisError = QString::fromUtf8(error.what());
                 }
@@ -141,7 +147,10 @@ private:
             if (r->solution.Complete()) {
                 r->speed = SpeedStudy(job.inputs, *charts_);
                 r->load = LoadStudy(job.inputs, *charts_);
-                if (r->analysis) r->speed.hLim_um = r->load.hLim_um = r->analysis->limits.hLim_um;
+                if (job.operatingData) {
+                    ApplyFilmLimits(r->speed, job.inputs, job.operatingData->filmLimits);
+                    ApplyFilmLimits(r->load, job.inputs, job.operatingData->filmLimits);
+                }
             }
             r->speedFigure = figures::StudyFigure(r->speed, job.text, job.separator);
             r->loadFigure = figures::StudyFigure(r->load, job.text, job.separator);
@@ -325,7 +334,47 @@ QWidget* TAnalysisForm::CreateLimitsTab() {
     layout->addWidget(LimitsText);
     LimitsTable = Table(5, "LimitsTable", tab);
     layout->addWidget(LimitsTable, 1);
+    auto* mass = new QHBoxLayout;
+    RotorMassLabel = new QLabel(tab);
+    RotorMassLabel->setObjectName("RotorMassLabel");
+    RotorMassEdit = new QLineEdit(tab);
+    RotorMassEdit->setObjectName("RotorMassEdit");
+    RotorMassEdit->setPlaceholderText("F/g");
+    RotorMassEdit->setMaximumWidth(RotorMassEdit->fontMetrics().horizontalAdvance("0000000000000"));
+    RotorMassLabel->setBuddy(RotorMassEdit);
+    connect(RotorMassEdit, &QLineEdit::editingFinished, this, [this] { Guarded(this, [this] { RotorMassChanged(); }); });
+    mass->addWidget(RotorMassLabel);
+    mass->addWidget(RotorMassEdit);
+    mass->addWidget(new QLabel("kg", tab));
+    mass->addSpacing(24);
+    LowSlidingSpeedCheck = new QCheckBox(tab);
+    LowSlidingSpeedCheck->setObjectName("LowSlidingSpeedCheck");
+    connect(LowSlidingSpeedCheck, &QCheckBox::toggled, this, [this] { Guarded(this, [this] { Recompute(); }); });
+    mass->addWidget(LowSlidingSpeedCheck);
+    mass->addStretch(1);
+    layout->addLayout(mass);
     return tab;
+}
+
+std::optional<double> TAnalysisForm::TypedRotorMass() const {
+    const QString text = RotorMassEdit->text().trimmed();
+    if (text.isEmpty()) return BearingInputs::Unset;
+    const std::string typed = text.toStdString();
+    auto mass = ParseStrictNumber(typed, ',');
+    if (!mass) mass = ParseStrictNumber(typed, '.');
+    if (!mass || !(*mass > 0)) return std::nullopt;
+    return mass;
+}
+
+void TAnalysisForm::RotorMassChanged() {
+    const bool valid = TypedRotorMass().has_value();
+    RotorMassEdit->setStyleSheet(valid ? QString() : QString("color: #B01E14"));
+    if (valid) Recompute();
+}
+
+void TAnalysisForm::Recompute() {
+    if (!pending_ && shown_ && shown_->analysis) pending_ = shown_->inputs;
+    if (isVisible()) Request();
 }
 
 void TAnalysisForm::ApplyFit(int row) {
@@ -397,32 +446,51 @@ void TAnalysisForm::ShowOperatingAnalysis(const AnalysisResult& result) {
     }
 
     const OperatingLimits& l = a.limits;
-    const double hGoverning = a.cases[static_cast<int>(l.film.governing)].Solution().hMin_um;
-    const double tGoverning = a.cases[static_cast<int>(l.temperature.governing)].t_C();
+    // Values only from a case whose row shows them: without a heat balance the state is just the hottest tried.
+    const CaseResult& filmCase = a.cases[static_cast<int>(l.film.governing)];
+    const CaseResult& hotCase = a.cases[static_cast<int>(l.temperature.governing)];
+    const bool filmShown = filmCase.status == CaseResult::Status::Converged;
+    const bool hotShown = hotCase.status == CaseResult::Status::Converged;
     const CaseResult& laminar = a.cases[static_cast<int>(l.laminar.governing)];
     SetRow(LimitsTable, 0,
            {UiText("Mean specific load"), number(l.pMean_Pa / 1e6, 3) + " MPa",
-            "≤ " + number(l.pLim_Pa / 1e6, 2) + " MPa", QString(), QString()});
+            "≤ " + number(l.pLim_Pa / 1e6, 2) + " MPa" +
+                (l.lowSpeedLoadLimit ? " (" + UiText("low sliding speed") + ")" : QString()),
+            QString(), QString()});
     Judge(LimitsTable->item(0, 3), l.loadOk);
     SetRow(LimitsTable, 1,
-           {UiText("Minimum oil film thickness"), number(hGoverning, 2) + " µm",
+           {UiText("Minimum oil film thickness"), filmShown ? number(filmCase.Solution().hMin_um, 2) + " µm" : "–",
             "≥ max(h_lim = " + number(l.hLim_um, 2) + ", R_zH + R_zL = " + number(l.hRoughness_um, 2) + ") µm",
             QString(), caseName(l.film.governing)});
     Judge(LimitsTable->item(1, 3), l.film.met);
     SetRow(LimitsTable, 2,
-           {UiText("Outlet temperature"), number(tGoverning, 1) + " °C", "≤ " + number(l.tLim_C, 0) + " °C", QString(),
+           {UiText("Outlet temperature"),
+            hotShown                                              ? number(hotCase.t_C(), 1) + " °C"
+            : hotCase.status == CaseResult::Status::NoEquilibrium ? UiText("no balance below 150 °C")
+                                                                  : "–",
+            "≤ " + number(l.tLim_C, 0) + " °C", QString(),
             caseName(l.temperature.governing)});
     Judge(LimitsTable->item(2, 3), l.temperature.met);
     SetRow(LimitsTable, 3,
            {UiText("Laminar flow"), "Re = " + number(laminar.Re, 0), "≤ " + number(laminar.ReCrit, 0), QString(),
             caseName(l.laminar.governing)});
     Judge(LimitsTable->item(3, 3), l.laminar.met);
+    const double threshold = a.cases[static_cast<int>(l.stability.governing)].omegaThreshold_rad_s;
+    const QString mass = "m = " + number(l.rotorMass_kg, 3) + " kg" + (l.rotorMassGiven ? QString() : " = F/g");
+    SetRow(LimitsTable, 4,
+           {UiText("Stability of a rigid rotor"),
+            std::isinf(threshold) ? UiText("stable at every speed")
+                                  : "n_th = " + number(RadPerSecToRevPerMin(threshold), 0) + " 1/min",
+            "n = " + number(RadPerSecToRevPerMin(result.inputs.omega_rad_s), 0) + " 1/min ≤ n_th, " + mass, QString(),
+            caseName(l.stability.governing)});
+    Judge(LimitsTable->item(4, 3), l.stability.met);
     LimitsText->setText(
         UiText("Material") + ": " + Qs(a.material.shownName.empty() ? a.material.name : a.material.shownName) + ".  " +
         UiText("transition speed") + ": " +
         (l.transitionFound ? "n = " + number(RadPerSecToRevPerMin(l.omegaTransition_rad_s), 0) + " 1/min (" +
                                  UiText("operating speed") + " / " + UiText("transition speed") + " = " +
-                                 number(l.speedRatio, 2) + ", " + caseName(l.transitionCase) + ")"
+                                 number(l.speedRatio, 2) + ", " + caseName(l.transitionCase) +
+                                 ", h_need = " + number(l.transitionHNeed_um, 2) + " µm)"
                            : UiText("not found")));
 }
 
@@ -443,6 +511,8 @@ void TAnalysisForm::TranslateCaptions() {
                                           "ψ_m [‰]", UiText("near the recommended clearance"), UiText("Verdict")});
     LimitsTable->setHorizontalHeaderLabels(
         {UiText("Check"), UiText("Value"), UiText("Limit"), UiText("Verdict"), UiText("Governing case")});
+    RotorMassLabel->setText(UiText("Rotor mass per bearing (empty: F/g)") + ":");
+    LowSlidingSpeedCheck->setText(UiText("Load limit for low sliding speed"));
     StudyTabs->setTabText(0, UiText("Over speed"));
     StudyTabs->setTabText(1, UiText("Over load"));
     for (TFigureView* view : {ChartViews[0], ChartViews[1], ChartViews[2], ChartViews[3], ChartViews[4], FilmMapView,
@@ -525,6 +595,8 @@ void TAnalysisForm::Request() {
         if (!material) material = data.DefaultMaterial();
         job.operatingData = data;
         job.material = material;
+        job.rotorMass_kg = TypedRotorMass().value_or(BearingInputs::Unset);
+        job.lowSpeedLoadLimit = LowSlidingSpeedCheck->isChecked();
     } else {
         job.analysisError = Qs(operatingData_->error);
     }

@@ -1,5 +1,7 @@
 #pragma once
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QWidget>
@@ -52,6 +54,11 @@ public:
     QLabel* StudyText;
     QTableWidget *ClearanceTable, *FitsTable, *LimitsTable;
     QLabel *ClearanceText, *LimitsText;
+    // The rotor mass per bearing of the stability check in kg; empty means F/g.
+    QLabel* RotorMassLabel;
+    QLineEdit* RotorMassEdit;
+    // Judge the load by the materials' bracketed limits for low sliding speed.
+    QCheckBox* LowSlidingSpeedCheck;
 
     // Puts the suggested fit of the row into the main window's hole and shaft lists.
     void ApplyFit(int row);
@@ -78,6 +85,10 @@ private:
     void Request();
     void Show(std::shared_ptr<const AnalysisResult> result);
     void ShowNothing(const QString& why);
+    // The rotor mass typed (unset when empty); nullopt when it is no mass above 0.
+    std::optional<double> TypedRotorMass() const;
+    void RotorMassChanged();
+    void Recompute(); // the shown calculation again, with the Limits tab's choices
 
     std::shared_ptr<const OperatingDataOutcome> operatingData_; // read once
     std::unique_ptr<AnalysisWorker> worker_;

@@ -10,6 +10,8 @@
 #include "EmpiricalGraph.h"
 #include "Files.h"
 #include "Inputs.h"
+#include "Numbers.h"
+#include "OperatingPoint.h"
 
 namespace tarvisco {
 namespace {
@@ -48,6 +50,33 @@ protected:
             {controls::OilTypeCombo, "ISO VG 46"},
             {controls::ViscosityEdit, "4.6e-5"},
             {controls::DensityEdit, "858.75"},
+            {controls::OilTempEdit, "40"},
+        };
+        const ReadOutcome read = ReadInputs(typed, shipped.context);
+        EXPECT_EQ(read.stop, StopKind::None) << read.component;
+        return read.inputs;
+    }
+
+    // A small fast bearing: 25 × 20 mm, 300 N at 20 000 1/min on ISO VG 10 through an axial
+    // groove at 3 bar, G7/e7. Its film whirls well below the operating speed.
+    BearingInputs ReadFast() {
+        FakeSource typed;
+        typed.texts = {
+            {controls::ShaftDiameterEdit, "25"},
+            {controls::BearingLengthEdit, "20"},
+            {controls::ShaftRoughnessCombo, "0.4"},
+            {controls::BearingRoughnessCombo, "0.4"},
+            {controls::HoleImpositionPrecisionCombo, "G7"},
+            {controls::ShaftImpositionPrecisionCombo, "e7"},
+            {controls::ExtLoadEdit, "300"},
+            {controls::RevolutionsEdit, FormatGeneral(RevPerMinToRadPerSec(20000), '.')},
+            {controls::LubricationMeanCombo, "Axial groove"},
+            {controls::InputPressureEdit, "300000"},
+            {controls::InputTemperatureEdit, "40"},
+            {controls::ExpectedOutputTemperatureEdit, "60"},
+            {controls::OilTypeCombo, "ISO VG 10"},
+            {controls::ViscosityEdit, "1e-5"},
+            {controls::DensityEdit, "843.75"},
             {controls::OilTempEdit, "40"},
         };
         const ReadOutcome read = ReadInputs(typed, shipped.context);
@@ -141,6 +170,10 @@ TEST(AnalysisJudgements, EachLimitItselfIsPermitted) {
         {"t above T_lim", TemperatureMet(90.001, 90), false},
         {"Re = Re_crit", LaminarMet(critical, psi), true},
         {"Re above Re_crit", LaminarMet(critical * (1 + 1e-12), psi), false},
+        {"ω = ω_th", StabilityMet(500, 500), true},
+        {"ω above ω_th", StabilityMet(std::nextafter(500.0, 1e9), 500), false},
+        {"stable at every speed", StabilityMet(1e6, HUGE_VAL), true},
+        {"threshold unknown", StabilityMet(1, std::nan("")), false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.check;
 }
@@ -187,14 +220,136 @@ TEST_F(AnalysisTest, VerdictsFollowTheLimitsAtTheirThresholds) {
     EXPECT_EQ(tooRough.limits.film.governing, a.limits.film.governing);
 }
 
+// The standards' normal limit by default, the bracketed one for low sliding speed only when asked.
+TEST_F(AnalysisTest, LoadLimitIsTheNormalValueUnlessLowSlidingSpeedIsChosen) {
+    const struct {
+        const char* material;
+        double normal_MPa, lowSpeed_MPa;
+    } materials[] = {
+        {"Tin-based white metal, steel-backed", 5, 15}, {"Lead bronze (CuPb), steel-backed", 7, 20},
+        {"Tin bronze (CuSn), solid", 7, 25},           {"Aluminium-tin (AlSn), solid", 7, 18},
+        {"Aluminium-zinc (AlZn), solid", 7, 20},
+    };
+    for (const auto& m : materials) {
+        const auto found = FindMaterial(data, m.material);
+        ASSERT_TRUE(found) << m.material;
+        EXPECT_EQ(found->pLim_Pa, m.normal_MPa * 1e6) << m.material;
+        EXPECT_EQ(found->pLimLowSpeed_Pa, m.lowSpeed_MPa * 1e6) << m.material;
+    }
+    // 250 × 200 mm at 400 kN: 8 MPa on white metal.
+    BearingInputs in = Read("H7", "f7", "250", "200");
+    in.F_N = 400e3;
+    const OperatingAnalysis normal = AnalyseFit(in, Default(), data.filmLimits, GlobalCharts(), false);
+    EXPECT_DOUBLE_EQ(normal.limits.pMean_Pa, 8e6);
+    EXPECT_EQ(normal.limits.pLim_Pa, 5e6);
+    EXPECT_FALSE(normal.limits.lowSpeedLoadLimit);
+    EXPECT_FALSE(normal.limits.loadOk);
+    EXPECT_FALSE(normal.AllMet());
+    const OperatingAnalysis slow =
+        AnalyseFit(in, Default(), data.filmLimits, GlobalCharts(), false, BearingInputs::Unset, true);
+    EXPECT_EQ(slow.limits.pLim_Pa, 15e6);
+    EXPECT_TRUE(slow.limits.lowSpeedLoadLimit);
+    EXPECT_TRUE(slow.limits.loadOk);
+    // A material the data give no bracketed value keeps its normal one.
+    BearingMaterial plain = Default();
+    plain.pLimLowSpeed_Pa = BearingInputs::Unset;
+    const OperatingAnalysis none = AnalyseFit(in, plain, data.filmLimits, GlobalCharts(), false, BearingInputs::Unset, true);
+    EXPECT_EQ(none.limits.pLim_Pa, 5e6);
+    EXPECT_FALSE(none.limits.lowSpeedLoadLimit);
+}
+
 TEST_F(AnalysisTest, AnOverloadedBearingFailsTheSpecificLoad) {
-    // 600 kN on a 200 × 160 mm bearing: 18.75 MPa above white metal's 15 MPa.
+    // 600 kN on a 200 × 160 mm bearing: 18.75 MPa, above even white metal's bracketed 15 MPa.
     BearingInputs in = Read("H7", "f7", "200", "160");
     in.F_N = 600e3;
     const OperatingAnalysis a = AnalyseFit(in, Default(), data.filmLimits, GlobalCharts(), false);
     EXPECT_DOUBLE_EQ(a.limits.pMean_Pa, 18.75e6);
     EXPECT_FALSE(a.limits.loadOk);
     EXPECT_FALSE(a.AllMet());
+}
+
+// The check the film tab hinted at: the fast bearing passes load, film, temperature
+// and laminar flow, yet whirls below its speed at the fit's clearances.
+TEST_F(AnalysisTest, AFastLightBearingFailsStabilityAtTheFitsClearances) {
+    const BearingInputs in = ReadFast();
+    const OperatingAnalysis a = AnalyseFit(in, Default(), data.filmLimits, GlobalCharts(), false);
+    EXPECT_TRUE(a.limits.loadOk && a.limits.film.met && a.limits.laminar.met);
+    EXPECT_FALSE(a.limits.stability.met);
+    EXPECT_FALSE(a.AllMet());
+    EXPECT_TRUE(a.limits.stabilityEvaluated);
+    EXPECT_FALSE(a.limits.rotorMassGiven);
+    EXPECT_DOUBLE_EQ(a.limits.rotorMass_kg, 300 / analysis::Gravity);
+    const CaseResult& governing = a.cases[static_cast<int>(a.limits.stability.governing)];
+    EXPECT_LT(governing.omegaThreshold_rad_s, in.omega_rad_s);
+    EXPECT_FALSE(governing.ok);
+    for (const CaseResult& c : a.cases) {
+        SCOPED_TRACE(CaseName(c.which));
+        ASSERT_TRUE(std::isfinite(c.omegaThreshold_rad_s));
+        EXPECT_LE(governing.omegaThreshold_rad_s, c.omegaThreshold_rad_s);
+        // The film of this case's own state: its ψ_eff, viscosity and eccentricity, not the recommended ψ.
+        const BearingSolution& s = c.Solution();
+        film::FilmSolver solver(s.ld, film::Feed::AxialGroove);
+        const film::OperatingPoint point = solver.atEccentricity(s.lambda, {.coefficients = true, .field = false});
+        const film::BearingData b{.load = 300,
+                                  .diameter = 0.025,
+                                  .length = 0.020,
+                                  .relativeClearance = s.psiFilm,
+                                  .viscosity = s.eta_Pa_s,
+                                  .omega = in.omega_rad_s};
+        EXPECT_NEAR(film::sommerfeldNumber(b), s.So, 1e-9 * s.So);
+        // The solver's So at the charts' λ lies within the charts' reading of the state's So.
+        EXPECT_NEAR(point.sommerfeld, s.So, 0.05 * s.So);
+        EXPECT_NEAR(c.omegaThreshold_rad_s, film::inUnits(point, b).thresholdSpeed, 1e-9 * c.omegaThreshold_rad_s);
+    }
+}
+
+// The threshold goes as 1/√m: a lighter rotor per bearing runs stable where F/g whirls.
+TEST_F(AnalysisTest, TheRotorMassGivenMovesTheThresholdAsOneOverItsRoot) {
+    const BearingInputs in = ReadFast();
+    const OperatingAnalysis byWeight = AnalyseFit(in, Default(), data.filmLimits, GlobalCharts(), false);
+    const double weight = 300 / analysis::Gravity;
+    const int g = static_cast<int>(byWeight.limits.stability.governing);
+    const double ratio = in.omega_rad_s / byWeight.cases[g].omegaThreshold_rad_s;
+    ASSERT_GT(ratio, 1);
+    const struct {
+        double mass;
+        bool stable;
+    } masses[] = {
+        {weight / (ratio * ratio) * 0.98, true},  // just light enough
+        {weight / (ratio * ratio) * 1.02, false}, // just too heavy
+        {4 * weight, false},
+    };
+    for (const auto& m : masses) {
+        SCOPED_TRACE(m.mass);
+        const OperatingAnalysis a = AnalyseFit(in, Default(), data.filmLimits, GlobalCharts(), false, m.mass);
+        EXPECT_TRUE(a.limits.rotorMassGiven);
+        EXPECT_DOUBLE_EQ(a.limits.rotorMass_kg, m.mass);
+        EXPECT_EQ(a.limits.stability.met, m.stable);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(a.cases[i].omegaThreshold_rad_s,
+                        byWeight.cases[i].omegaThreshold_rad_s * std::sqrt(weight / m.mass),
+                        1e-9 * a.cases[i].omegaThreshold_rad_s);
+    }
+}
+
+TEST_F(AnalysisTest, TheExampleRunsStableAndSuggestedFitsWeighStability) {
+    const OperatingAnalysis a = Analyse(Read(), Default(), data, GlobalCharts(), shipped.context);
+    EXPECT_TRUE(a.limits.stability.met);
+    for (const CaseResult& c : a.cases) EXPECT_TRUE(c.stabilityOk) << CaseName(c.which);
+    EXPECT_TRUE(a.AllMet());
+    // On the fast bearing no fit said to pass may whirl.
+    const BearingInputs fast = ReadFast();
+    const OperatingAnalysis f = Analyse(fast, Default(), data, GlobalCharts(), shipped.context);
+    for (const FitSuggestion& fit : f.fits) {
+        if (!fit.passes) continue;
+        SCOPED_TRACE(fit.hole + "/" + fit.shaft);
+        BearingInputs pair = fast;
+        const auto hole = GetToleranceZone(fit.hole, 25, shipped.context);
+        const auto shaft = GetToleranceZone(fit.shaft, 25, shipped.context);
+        ASSERT_TRUE(hole && shaft);
+        pair.EI_um = hole->lower, pair.ES_um = hole->upper, pair.ei_um = shaft->lower, pair.es_um = shaft->upper;
+        EXPECT_TRUE(AnalyseFit(pair, Default(), data.filmLimits, GlobalCharts(), false).limits.stability.met);
+    }
 }
 
 TEST_F(AnalysisTest, NoRunningClearanceFailsEveryCheckOfThatCase) {
@@ -208,37 +363,52 @@ TEST_F(AnalysisTest, NoRunningClearanceFailsEveryCheckOfThatCase) {
     EXPECT_EQ(a.cases[1].status, CaseResult::Status::Converged);
 }
 
-TEST_F(AnalysisTest, TransitionSpeedClosesTheFilmOnItsLimit) {
+TEST_F(AnalysisTest, TransitionSpeedClosesTheFilmOnTheLimitOfItsOwnSpeed) {
     const BearingInputs in = Read();
     const OperatingAnalysis a = Analyse(in, Default(), data, GlobalCharts(), shipped.context);
     ASSERT_TRUE(a.limits.transitionFound);
     EXPECT_LT(a.limits.omegaTransition_rad_s, in.omega_rad_s); // the design runs above it
     EXPECT_DOUBLE_EQ(a.limits.speedRatio, in.omega_rad_s / a.limits.omegaTransition_rad_s);
-    // Re-solved there, the film of the case named sits on h_need within 0.1 %.
+    // h_need of the transition speed's own band: below 1 m/s the 60 mm shaft's h_lim is 3 µm, not 4,
+    // so the roughness sum (3.7 µm) needs more.
+    const double omega = a.limits.omegaTransition_rad_s;
+    EXPECT_EQ(a.limits.transitionHNeed_um, FilmNeed(in, data.filmLimits, omega));
+    EXPECT_LT(a.limits.transitionHNeed_um, a.limits.hNeed_um);
+    // Re-solved there, the film of the case named sits on that h_need within 0.01 %.
     BearingInputs at = in;
-    at.omega_rad_s = a.limits.omegaTransition_rad_s;
+    at.omega_rad_s = omega;
     at.psiFit = a.cases[static_cast<int>(a.limits.transitionCase)].psiFit;
     at.curvesBetween = true;
-    const OperatingTemperature found = SolveOperatingTemperature(at, GlobalCharts());
-    ASSERT_TRUE(found.Converged());
-    const double need = a.limits.hNeed_um;
-    EXPECT_DOUBLE_EQ(found.solution.hMin_um - need, a.limits.transitionClosure * need);
-    // Within 0.1 %, or at the very speed where a chart pixel steps the film across the limit.
-    if (std::abs(a.limits.transitionClosure) > 1e-3) {
-        BearingInputs beside = at;
-        beside.omega_rad_s *= a.limits.transitionClosure > 0 ? 1 - 1e-9 : 1 + 1e-9;
-        const OperatingTemperature other = SolveOperatingTemperature(beside, GlobalCharts());
-        ASSERT_TRUE(other.Converged());
-        EXPECT_NE(other.solution.hMin_um > need, found.solution.hMin_um > need)
+    const auto film = [&](double factor) {
+        BearingInputs there = at;
+        there.omega_rad_s *= factor;
+        const OperatingTemperature found = SolveOperatingTemperature(there, GlobalCharts());
+        EXPECT_TRUE(found.Converged()) << factor;
+        return found.solution.hMin_um - FilmNeed(in, data.filmLimits, there.omega_rad_s);
+    };
+    const double need = a.limits.transitionHNeed_um;
+    EXPECT_DOUBLE_EQ(film(1), a.limits.transitionClosure * need);
+    // Within the tolerance, or at the very speed where a chart pixel or a band steps the film across its limit.
+    if (std::abs(a.limits.transitionClosure) > analysis::TransitionTolerance) {
+        EXPECT_NE(film(a.limits.transitionClosure > 0 ? 1 - 1e-9 : 1 + 1e-9) > 0, film(1) > 0)
             << "closure " << a.limits.transitionClosure << " away from a step";
     }
+    // Consistent over speed: the film check fails 3 % below it and holds 3 % above, each speed
+    // judged by its own band.
+    EXPECT_LT(film(0.97), 0);
+    EXPECT_GE(film(1.03), 0);
+    // The example's figures: 25.3 rad/s, 3.16 times below the operating speed (the operating
+    // band's 4 µm put it at 27.95 rad/s).
+    EXPECT_NEAR(omega, 25.34, 0.1);
+    EXPECT_NEAR(a.limits.speedRatio, 3.157, 0.015);
     // Every other case reaches its limit at a lower speed.
     for (const CaseResult& c : a.cases) {
-        BearingInputs other = at;
+        BearingInputs other = in;
         other.psiFit = c.psiFit;
-        const auto t = TransitionSpeed(other, a.limits.hNeed_um, GlobalCharts());
+        other.curvesBetween = true;
+        const auto t = TransitionSpeed(other, data.filmLimits, GlobalCharts());
         ASSERT_TRUE(t);
-        EXPECT_LE(t->omega_rad_s, a.limits.omegaTransition_rad_s * (1 + 1e-9));
+        EXPECT_LE(t->omega_rad_s, omega * (1 + 1e-9));
     }
 }
 
@@ -269,9 +439,14 @@ TEST_F(AnalysisTest, FitFinderListsEveryPairNearTheRecommendedClearance) {
         if (fit.nearRecommended) listedNear.insert(fit.hole + "/" + fit.shaft);
     EXPECT_EQ(listedNear, near);
 
-    // Ranked by closeness; every one said to pass passes its own analysis.
-    for (std::size_t i = 1; i < a.fits.size(); ++i)
-        EXPECT_LE(std::abs(a.fits[i - 1].psiMean - psi), std::abs(a.fits[i].psiMean - psi) + 1e-7);
+    // The passing ones first, each group ranked by closeness; every one said to pass passes its own analysis.
+    for (std::size_t i = 1; i < a.fits.size(); ++i) {
+        const FitSuggestion &before = a.fits[i - 1], &after = a.fits[i];
+        EXPECT_GE(before.passes, after.passes) << i;
+        if (before.passes == after.passes) {
+            EXPECT_LE(std::abs(before.psiMean - psi), std::abs(after.psiMean - psi) + 1e-7) << i;
+        }
+    }
     for (const FitSuggestion& fit : a.fits) {
         SCOPED_TRACE(fit.hole + "/" + fit.shaft);
         EXPECT_TRUE(fit.nearRecommended || fit.passes);
@@ -325,12 +500,16 @@ TEST(OperatingData, MissingOrMalformedRecordsAreNamed) {
         const char* expected; // in the error; "" when the data load
     } cases[] = {
         {"complete",
-         R"(<materials><material name="A" p-lim="15" t-lim="90" expansion="12" default="yes"/></materials>)" + limits +
+         R"(<materials><material name="A" p-lim="15" t-lim="75" expansion="12" default="yes"/></materials>)" + limits +
              zones,
          ""},
         {"no materials", limits + zones, "no bearing materials"},
         {"bad load", R"(<materials><material name="A" p-lim="x" t-lim="90" expansion="12"/></materials>)" + limits,
          "\"A\""},
+        {"bad low-speed load",
+         R"(<materials><material name="A" p-lim="5" p-lim-low-speed="0" t-lim="90" expansion="12"/></materials>)" +
+             limits,
+         "p-lim-low-speed"},
         {"no table", R"(<materials><material name="A" p-lim="15" t-lim="90" expansion="12"/></materials>)",
          "film-limit table"},
         {"short row",
@@ -345,6 +524,8 @@ TEST(OperatingData, MissingOrMalformedRecordsAreNamed) {
         if (*c.expected == 0) {
             ASSERT_TRUE(outcome.data) << outcome.error;
             EXPECT_EQ(outcome.data->materials.at(0).pLim_Pa, 15e6);
+            EXPECT_TRUE(std::isnan(outcome.data->materials.at(0).pLimLowSpeed_Pa)); // optional
+            EXPECT_EQ(outcome.data->materials.at(0).tLim_C, 75);                     // each material its own
             EXPECT_DOUBLE_EQ(outcome.data->materials.at(0).expansion_1_K, 12e-6);
             EXPECT_EQ(outcome.data->filmLimits.Limit(50, 2), 4);
         } else {
@@ -356,7 +537,7 @@ TEST(OperatingData, MissingOrMalformedRecordsAreNamed) {
 
 TEST_F(AnalysisTest, MaterialsAreFoundByEitherName) {
     ASSERT_EQ(data.materials.size(), 5u);
-    EXPECT_EQ(Default().pLim_Pa, 15e6);
+    EXPECT_EQ(Default().pLim_Pa, 5e6);
     const OpenedInstallation czech = OpenInstallation(test::DataDir(), std::string("czech"));
     const OperatingDataOutcome loaded = LoadOperatingData(czech.context);
     ASSERT_TRUE(loaded.data);

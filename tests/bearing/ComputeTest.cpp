@@ -205,7 +205,11 @@ TEST_F(ComputeTest, SommerfeldOutsideItsRangeOnlyAdvises) {
     // So grows in proportion to F: scale the load to land just outside either bound.
     source.texts["ExtLoadEdit"] = "1000";
     const double perNewton = Run().quantities.at("So") / 1000;
-    const std::pair<double, const char*> cases[] = {{0.2999, "0.300"}, {10.0001, "10.000"}};
+    // Below the range the lightly loaded film's whirl is named too.
+    const struct {
+        double So;
+        const char* shown;
+    } cases[] = {{0.2999, "0.300; ADV:LOW_SOMMERFELD_WHIRL"}, {10.0001, "10.000"}};
     for (const auto& [So, shown] : cases) {
         SCOPED_TRACE(shown);
         source.texts["ExtLoadEdit"] = FormatGeneral(So / perNewton);
@@ -252,7 +256,7 @@ TEST_F(ComputeTest, AdviceLinesComeInTheMethodsOrder) {
     charts.readings[Chart::LambdaSo] = {0.999, ReadingStatus::Ok};
     const ComputeResult result = Run();
     EXPECT_EQ(sink.problemText, "● ADV:RELATIVE_CLEARANCE_COND_UNMET...\r"
-                                "● ADV:SOMMERFELD_OUT_OF_RANGE: So = 0.001...\r"
+                                "● ADV:SOMMERFELD_OUT_OF_RANGE: So = 0.001; ADV:LOW_SOMMERFELD_WHIRL...\r"
                                 "● ADV:LUBRICATION_COND_UNMET...\r"
                                 "● ADV:LUBRICANT_TEMP_COND_UNMET...");
     EXPECT_EQ(result.problemText, sink.problemText);

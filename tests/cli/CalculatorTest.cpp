@@ -293,7 +293,7 @@ TEST_F(CalculatorTest, OperatingTemperatureIsFoundBeforeTheCalculation) {
 }
 
 // The film solved at the calculation's own So and l/d agrees with the chart it
-// stands beside, and carries every coefficient; it is JSON only.
+// stands beside, and carries every coefficient; without --json it prints as text.
 TEST_F(CalculatorTest, FilmStandsBesideTheChartReading) {
     const nlohmann::json json = Json(Calc("--json --film --data inst inst/example.ini"));
     ASSERT_TRUE(json.contains("film")) << json;
@@ -307,7 +307,12 @@ TEST_F(CalculatorTest, FilmStandsBesideTheChartReading) {
         for (const char* entry : {"xx", "xy", "yx", "yy"})
             EXPECT_TRUE(film[matrix][entry].is_number()) << matrix << "." << entry;
     EXPECT_GT(film["D"]["xx"].get<double>(), 0); // damping takes energy out
-    EXPECT_EQ(Calc("--film --data inst inst/example.ini").status, 2);
+    const Outcome text = Calc("--film --data inst inst/example.ini");
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Film at So = "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("stability threshold (rigid rotor, m = F/g): "), std::string::npos) << text.out;
+    // A sweep has no single film to show.
+    EXPECT_EQ(Calc("--film --sweep F=1000:2000:2 --data inst inst/example.ini").status, 2);
 }
 
 TEST_F(CalculatorTest, ReportRendersWithGhostscript) {
@@ -424,11 +429,23 @@ TEST_F(CalculatorTest, AnalyseAddsTheAnalysisAndASecondReportPage) {
     EXPECT_DOUBLE_EQ(a["clearance"][0]["psi"].get<double>(), 30e-6 / 60e-3);
     const nlohmann::json& limits = a["limits"];
     EXPECT_NEAR(limits["p_mean"].get<double>(), 10000 / (0.045 * 0.06), 1e-6);
-    EXPECT_EQ(limits["p_lim"], 15e6);
+    EXPECT_EQ(limits["p_lim"], 5e6); // white metal's normal limit
+    EXPECT_EQ(limits["p_lim_kind"], "normal");
     EXPECT_EQ(limits["h_lim"], 4); // 24 … 63 mm, 1 … 3 m/s
     EXPECT_EQ(limits["t_lim"], 90);
     EXPECT_TRUE(limits["omega_transition"].is_number());
-    for (const char* check : {"film", "temperature", "laminar"}) EXPECT_TRUE(limits[check]["governing"].is_string());
+    for (const char* check : {"film", "temperature", "laminar", "stability"})
+        EXPECT_TRUE(limits[check]["governing"].is_string());
+    // The rotor's mass per bearing defaults to the one whose weight is the load.
+    const nlohmann::json& stability = limits["stability"];
+    EXPECT_EQ(stability["ok"], true);
+    EXPECT_EQ(stability["rotor_mass_from"], "F/g");
+    EXPECT_NEAR(stability["rotor_mass"].get<double>(), 10000 / 9.80665, 1e-9);
+    if (stability["omega_threshold"].is_null()) {
+        EXPECT_EQ(stability["threshold"], "stable at every speed");
+    } else {
+        EXPECT_GE(stability["omega_threshold"].get<double>(), 80);
+    }
     ASSERT_FALSE(a["fits"].empty());
     for (const auto& fit : a["fits"])
         for (const char* key : {"hole", "shaft", "psi_mean", "passes"}) EXPECT_TRUE(fit.contains(key)) << key;
@@ -453,6 +470,34 @@ TEST_F(CalculatorTest, AnalyseVerdictAndMaterialChoice) {
     const Outcome verdict = Calc("--json --analyse --analyse-verdict --data inst heavy.ini");
     EXPECT_EQ(verdict.status, 1) << verdict.err;
     EXPECT_EQ(Json(verdict)["analysis"]["limits"]["load"]["ok"], false);
+    // Without --analyse-verdict the status stays the method's, and the failed analysis is said:
+    // the example on a rotor far too heavy for its film passes the method and whirls.
+    const Outcome methodOnly = Calc("--analyse --rotor-mass 1e7 --data inst inst/example.ini");
+    EXPECT_EQ(methodOnly.status, 0) << methodOnly.err;
+    EXPECT_NE(methodOnly.err.find("--analyse-verdict"), std::string::npos) << methodOnly.err;
+
+    // A small fast bearing passes every other check and whirls: stability fails the verdict.
+    std::ofstream(dir.path() / "fast.ini") << "[input]\nShaftDiameterEdit=25\nBearingLengthEdit=20\n"
+                                              "HoleImpositionPrecisionCombo=G7\nShaftImpositionPrecisionCombo=e7\n"
+                                              "ExtLoadEdit=300\nRevPerMinEdit=20000\n"
+                                              "LubricationMeanCombo=Axial groove\nInputPressureEdit=300000\n"
+                                              "InputTemperatureEdit=40\nExpectedOutputTemperatureEdit=60\n"
+                                              "OilTypeCombo=ISO VG 10\n";
+    const Outcome fast = Calc("--json --analyse --analyse-verdict --data inst fast.ini");
+    EXPECT_EQ(fast.status, 1) << fast.err;
+    const nlohmann::json fastLimits = Json(fast)["analysis"]["limits"];
+    EXPECT_EQ(fastLimits["stability"]["ok"], false);
+    EXPECT_LT(fastLimits["stability"]["omega_threshold"].get<double>(), 20000 * 3.14159265358979 / 30);
+    for (const char* check : {"film", "laminar"}) EXPECT_EQ(fastLimits[check]["ok"], true) << check;
+    // A light enough rotor runs stable: its threshold goes as 1/√m.
+    const double light = 300 / 9.80665 / 100;
+    const Outcome lighter =
+        Calc("--json --analyse --rotor-mass " + std::to_string(light) + " --data inst fast.ini");
+    ASSERT_LT(lighter.status, 2) << lighter.err;
+    const nlohmann::json lightStability = Json(lighter)["analysis"]["limits"]["stability"];
+    EXPECT_EQ(lightStability["rotor_mass_from"], "input");
+    const double tenfold = fastLimits["stability"]["omega_threshold"].get<double>() * 10;
+    EXPECT_NEAR(lightStability["omega_threshold"].get<double>(), tenfold, 1e-5 * tenfold);
 
     std::ofstream(dir.path() / "unknown.ini")
         << ReadAll(install / "example.ini") << "BearingMaterialCombo=Unobtainium\n";
@@ -481,6 +526,11 @@ TEST_F(CalculatorTest, OptionsThatCannotBeHonouredAreRefused) {
         EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
     }
     EXPECT_TRUE(fs::is_empty(dir.path() / "pictures"));
+    // A length within its own range whose l/d leaves the charts: the fault named is l/d.
+    const Outcome shortBearing = Calc("--set l=5 --data inst inst/example.ini");
+    EXPECT_EQ(shortBearing.status, 2);
+    EXPECT_NE(shortBearing.err.find("l/d = 0.08333"), std::string::npos) << shortBearing.err;
+    EXPECT_EQ(shortBearing.err.find("is outside"), std::string::npos) << shortBearing.err;
 }
 
 // Under a locale whose decimal point is no single ASCII character (Pashto's

@@ -148,6 +148,8 @@ TEST(GivenInputs, CommandLineValuesFollowTheSameRules) {
         {{{"n", "1000"}, {"omega", "1000"}}, {false, false}, "different values (also at --set n=1000)"},
         {{{"n", "60"}, {"omega", "60"}}, {false, true}, "different values"}, // a swept speed never agrees
         {{{"speed", "1"}}, {false}, "--set speed=1: unknown input \"speed\""},
+        // The keys there are, so the user need not look them up.
+        {{{"speed", "1"}}, {false}, "; known: d, l, Ra_shaft, Ra_bearing, hole, shaft, material, F, omega, n,"},
         {{{"F", "1"}, {"oil", "ISO VG 68"}, {"t", "70"}}, {false, false, false}, nullptr},
     };
     for (const auto& c : cases) {

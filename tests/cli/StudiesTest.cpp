@@ -144,6 +144,11 @@ protected:
                 EXPECT_EQ(row.at(std::string("analysis.t.") + cases[i]), number(a["clearance"][i]["t"]));
             }
             EXPECT_EQ(row.at("analysis.omega_transition"), number(a["limits"]["omega_transition"]));
+            const nlohmann::json& stability = a["limits"]["stability"];
+            EXPECT_EQ(row.at("analysis.stability"), stability["ok"].get<bool>() ? "true" : "false");
+            EXPECT_EQ(row.at("analysis.omega_threshold"),
+                      stability.value("threshold", "") == "stable at every speed" ? "inf"
+                                                                                   : number(stability["omega_threshold"]));
         }
     }
 
@@ -272,8 +277,13 @@ TEST_F(StudiesTest, SweepWithTheAnalysisIsTheSingleRun) {
     ASSERT_EQ(csv.rows.size(), 6u);
     EXPECT_EQ(csv.header.back(), "analysis.speed_ratio");
     for (const auto& row : csv.rows) ExpectRowIsASingleRun(row, "--analyse");
-    // 40 kN on 60 × 45 mm is 14.8 MPa: under white metal's 15 MPa, but the film gives out.
-    EXPECT_EQ(csv.rows.back().at("analysis.load"), "true");
+    // 40 kN on 60 × 45 mm is 14.8 MPa: above white metal's normal 5 MPa, under its 15 MPa for low
+    // sliding speed.
+    EXPECT_EQ(csv.rows.back().at("analysis.load"), "false");
+    EXPECT_EQ(csv.rows.front().at("analysis.load"), "true");
+    const CalcRun slow = Calc("--analyse --low-sliding-speed --sweep F=40000:40000:1 inst/example.ini");
+    ASSERT_EQ(slow.status, 0) << slow.err;
+    EXPECT_EQ(ParseCsv(slow.out).rows.at(0).at("analysis.load"), "true");
 
     std::ofstream(dir.path() / "unknown.ini") << ReadAll(install / "example.ini") << "material=Unobtainium\n";
     const CalcRun unknown = Calc("--analyse --sweep omega=40:160:3 unknown.ini");
@@ -424,6 +434,15 @@ TEST_F(StudiesTest, CoefficientsAtTheOperatingSpeedAreTheFilms) {
     ASSERT_EQ(sweep.rows.size(), 3u);
     EXPECT_EQ(sweep.header.back(), "film.stability");
     ExpectFilmCells(sweep.rows[1], "film.", Json(Calc("--json --film --no-report inst/example.ini"))["film"], 80);
+}
+
+// "--csv -" is standard output, not a file named "-".
+TEST_F(StudiesTest, CsvDashIsStandardOutput) {
+    const CalcRun plain = Calc("--sweep F=1000:2000:2 inst/example.ini");
+    const CalcRun dash = Calc("--sweep F=1000:2000:2 --csv - inst/example.ini");
+    ASSERT_EQ(dash.status, 0) << dash.err;
+    EXPECT_EQ(dash.out, plain.out);
+    EXPECT_FALSE(fs::exists(dir.path() / "-"));
 }
 
 // Points whose values the reading accepts take the direct way; only the rejected go the whole reading path.

@@ -106,6 +106,8 @@ portable)
 desktop)
   chmod -R a-w "$share"
   run_user "$prefix/bin/tarvisco" --version | grep -qx "tarvisco [0-9][0-9.]*" || fail "--version"
+  # Help needs no display: it answers before the toolkit starts.
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/tarvisco" --help | grep -q "^Usage: tarvisco" || fail "--help"
   QT_QPA_PLATFORM=offscreen timeout 120 \
     env HOME="$home" XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen "${as_user[@]}" \
     bash -c 'cd "$1" && exec "$2" --start-check' _ "$elsewhere" "$prefix/bin/tarvisco" || fail "desktop start exit $?"

@@ -39,12 +39,12 @@ protected:
         ASSERT_TRUE(solution.Complete());
     }
     static ChartCopies& Charts() { return *charts_; }
+    static inline OpenedInstallation* shipped_ = nullptr;
 
     BearingInputs inputs;
     BearingSolution solution;
 
 private:
-    static inline OpenedInstallation* shipped_ = nullptr;
     static inline ChartCopies* charts_ = nullptr;
 };
 
@@ -124,6 +124,45 @@ TEST_F(Example, TransitionLiesWhereTheFilmMeetsTheRoughness) {
     const auto points = Converged(load);
     ASSERT_GE(points.size(), 2u);
     EXPECT_LT(points.back()->hMin_um, points.front()->hMin_um);
+}
+
+// With the film-limit table the speed study judges each speed by its own band: h_lim is a
+// staircase over speed (3, 4, 5 µm for the 60 mm shaft, stepping at 1 and 3 m/s), and the
+// transition lies where h_min meets the step it is on.
+TEST_F(Example, FilmLimitsStepWithTheSpeedBands) {
+    const OperatingDataOutcome loaded = LoadOperatingData(shipped_->context);
+    ASSERT_TRUE(loaded.data) << loaded.error;
+    const FilmLimitTable& table = loaded.data->filmLimits;
+    Study speed = SpeedStudy(inputs, Charts());
+    ApplyFilmLimits(speed, inputs, table);
+    const double at1 = RadPerSecToRevPerMin(2 / 0.06), at3 = RadPerSecToRevPerMin(6 / 0.06);
+    const std::vector<std::pair<double, double>> corners = {{speed.points.front().value, 3}, {at1, 3}, {at1, 4},
+                                                            {at3, 4}, {at3, 5}, {speed.points.back().value, 5}};
+    ASSERT_EQ(speed.hLimSteps.size(), corners.size());
+    for (size_t k = 0; k < corners.size(); ++k) {
+        EXPECT_NEAR(speed.hLimSteps[k].first, corners[k].first, 1e-9) << k;
+        EXPECT_EQ(speed.hLimSteps[k].second, corners[k].second) << k;
+    }
+    EXPECT_EQ(speed.hLim_um, 4); // 764 1/min is 2.4 m/s: the 1 … 3 m/s band
+    for (const StudyPoint& p : speed.points)
+        EXPECT_EQ(p.hLim_um, p.value <= at1 ? 3 : p.value <= at3 ? 4 : 5) << p.value;
+    ASSERT_TRUE(speed.transition);
+    // On the step it falls on, h_min meets the larger of that step and the roughness.
+    const double need = std::max(*speed.transition <= at1 ? 3.0 : 4.0, speed.hLimit_um);
+    EXPECT_NEAR(HAt(speed, *speed.transition), need, 1e-6);
+    // The film check holds at every solved point above it.
+    for (const StudyPoint* p : Converged(speed)) {
+        const double pointNeed = std::max(p->hLim_um, speed.hLimit_um);
+        if (p->value > *speed.transition) {
+            EXPECT_GE(p->hMin_um, pointNeed) << p->value;
+        }
+    }
+    // Over load the speed stays: one level, no step.
+    Study load = LoadStudy(inputs, Charts());
+    ApplyFilmLimits(load, inputs, table);
+    ASSERT_EQ(load.hLimSteps.size(), 2u);
+    EXPECT_EQ(load.hLimSteps.front().second, 4);
+    EXPECT_EQ(load.hLimSteps.back().second, 4);
 }
 
 TEST_F(Example, NoBalanceLeavesThePointUnsetAndOutOfTheTransition) {

@@ -202,14 +202,28 @@ TEST_F(AnalysisFormTest, ClearanceAndLimitsTabsShowTheOperatingAnalysisAndAFitRe
     EXPECT_EQ(cell(analysis->ClearanceTable, 2, 0).toStdString(), TranslateUI("clearance max"));
     EXPECT_LT(cell(analysis->ClearanceTable, 0, 1).toDouble(), cell(analysis->ClearanceTable, 1, 1).toDouble());
     EXPECT_LT(cell(analysis->ClearanceTable, 1, 1).toDouble(), cell(analysis->ClearanceTable, 2, 1).toDouble());
-    // the limits: four checks with their verdicts, the specific load of the example
-    ASSERT_EQ(analysis->LimitsTable->rowCount(), 4);
+    // the limits: five checks with their verdicts, the specific load of the example
+    ASSERT_EQ(analysis->LimitsTable->rowCount(), 5);
     EXPECT_EQ(cell(analysis->LimitsTable, 0, 1).toStdString(), FormatFixed(10000.0 / (45 * 60), 3, '.') + " MPa");
-    for (int r = 0; r < 4; ++r) {
+    for (int r = 0; r < 5; ++r) {
         const std::string verdict = cell(analysis->LimitsTable, r, 3).toStdString();
         EXPECT_TRUE(verdict == TranslateUI("met") || verdict == TranslateUI("unmet")) << r << ": " << verdict;
     }
     EXPECT_FALSE(analysis->LimitsText->text().isEmpty());
+    // stability with the rotor mass of F/g, then with a mass typed: the analysis runs again with it
+    EXPECT_EQ(cell(analysis->LimitsTable, 4, 0).toStdString(), TranslateUI("Stability of a rigid rotor"));
+    EXPECT_NE(cell(analysis->LimitsTable, 4, 2).indexOf("= F/g"), -1) << cell(analysis->LimitsTable, 4, 2).toStdString();
+    analysis->RotorMassEdit->setText("2.5");
+    emit analysis->RotorMassEdit->editingFinished();
+    ASSERT_TRUE(analysis->WaitShown(90000));
+    EXPECT_NE(cell(analysis->LimitsTable, 4, 2).indexOf("m = 2.500 kg"), -1)
+        << cell(analysis->LimitsTable, 4, 2).toStdString();
+    EXPECT_EQ(cell(analysis->LimitsTable, 4, 2).indexOf("F/g"), -1);
+    // the low-speed load limit: white metal's 15 MPa instead of 5
+    EXPECT_NE(cell(analysis->LimitsTable, 0, 2).indexOf("5.00 MPa"), -1) << cell(analysis->LimitsTable, 0, 2).toStdString();
+    analysis->LowSlidingSpeedCheck->setChecked(true);
+    ASSERT_TRUE(analysis->WaitShown(90000));
+    EXPECT_NE(cell(analysis->LimitsTable, 0, 2).indexOf("15.00 MPa"), -1) << cell(analysis->LimitsTable, 0, 2).toStdString();
 
     // a double-clicked suggestion lands in the main window's lists
     ASSERT_GT(analysis->FitsTable->rowCount(), 0);

@@ -48,17 +48,20 @@ ROUGHNESSES = [("N1", "0.025"), ("N2", "0.05"), ("N3", "0.1"), ("N4", "0.2"), ("
                ("N6", "0.8"), ("N7", "1.6"), ("N8", "3.2"), ("N9", "6.3"), ("N10", "12.5")]
 DEFAULT_ROUGHNESS = "0.4"
 
-# Bearing materials: name, Czech name, permissible specific load p_lim [MPa], permissible temperature
-# T_lim [degC], linear expansion coefficient of the bearing [1e-6/K], with the source of each.
-# p_lim: single-sourced table of a public ISO 7902-3 style calculation (operating-analysis notes, D.2).
+# Bearing materials: name, Czech name, permissible specific load p_lim [MPa] (the normal value and the
+# bracketed one for special cases such as very low sliding speed), permissible temperature T_lim [degC],
+# linear expansion coefficient of the bearing [1e-6/K], with the source of each.
+# p_lim: the bearing standards' normal values, 5 MPa for lead and tin alloys and 7 MPa for the others;
+# the bracketed values are the single-sourced table of a public calculation (operating-analysis notes,
+# D.2). Both recalled, not read from the standard's text.
 # T_lim: no standard value was reached; 90 degC is the method's own limit for the oil (notes, D.3).
 # Expansion: notes, C.2 (weak sources); a steel-backed shell expands with its steel back.
 MATERIALS = [
-    ("Tin-based white metal, steel-backed", "Cínová kompozice na oceli", "15", "90", "11.7", True),
-    ("Lead bronze (CuPb), steel-backed", "Olověný bronz (CuPb) na oceli", "20", "90", "14", False),
-    ("Tin bronze (CuSn), solid", "Cínový bronz (CuSn), plné pouzdro", "25", "90", "17.1", False),
-    ("Aluminium-tin (AlSn), solid", "Hliník-cín (AlSn), plné pouzdro", "18", "90", "23.4", False),
-    ("Aluminium-zinc (AlZn), solid", "Hliník-zinek (AlZn), plné pouzdro", "20", "90", "23.4", False),
+    ("Tin-based white metal, steel-backed", "Cínová kompozice na oceli", "5", "15", "90", "11.7", True),
+    ("Lead bronze (CuPb), steel-backed", "Olověný bronz (CuPb) na oceli", "7", "20", "90", "14", False),
+    ("Tin bronze (CuSn), solid", "Cínový bronz (CuSn), plné pouzdro", "7", "25", "90", "17.1", False),
+    ("Aluminium-tin (AlSn), solid", "Hliník-cín (AlSn), plné pouzdro", "7", "18", "90", "23.4", False),
+    ("Aluminium-zinc (AlZn), solid", "Hliník-zinek (AlZn), plné pouzdro", "7", "20", "90", "23.4", False),
 ]
 # Minimum permissible film thickness h_lim [um] by shaft diameter (upper bound of each band, mm) and
 # sliding speed (upper bounds of the bands, m/s; the last band is open). Single-sourced (notes, D.1);
@@ -206,16 +209,18 @@ def main():
     w("  </ranges>")
 
     w("  <!-- Bearing materials for the operating analysis. p-lim: permissible mean specific load F/(l d) in MPa,")
-    w("       from a single public source of the standard's table; t-lim: permissible oil outlet temperature in")
-    w("       degC (no standard value reached: the method's own 90 degC); expansion: linear expansion coefficient")
-    w("       of the bearing in 1e-6/K (weak sources; a steel-backed shell expands with its back). Numbers are")
-    w("       written with a decimal point. name-czech: the name shown in Czech. A company may put its own")
-    w("       values here. -->")
+    w("       the bearing standards' normal value (5 for lead and tin alloys, 7 for the others); p-lim-low-speed:")
+    w("       the value they give only in brackets, for special cases such as very low sliding speed, used when")
+    w("       the user asks for it (optional). Both recalled, not read from the standard's text: confirm them.")
+    w("       t-lim: permissible oil outlet temperature in degC (no standard value reached: the method's own 90 degC;")
+    w("       set each material's own here). expansion: linear expansion coefficient of the bearing in 1e-6/K")
+    w("       (weak sources; a steel-backed shell expands with its back). Numbers are written with a decimal")
+    w("       point. name-czech: the name shown in Czech. A company may put its own values here. -->")
     w("  <materials>")
-    for name, czech, plim, tlim, alpha, default in MATERIALS:
+    for name, czech, plim, plimLow, tlim, alpha, default in MATERIALS:
         extra = ' default="yes"' if default else ""
-        w(f"    <material name={quoteattr(name)} name-czech={quoteattr(czech)} p-lim=\"{plim}\" t-lim=\"{tlim}\""
-          f" expansion=\"{alpha}\"{extra}/>")
+        w(f"    <material name={quoteattr(name)} name-czech={quoteattr(czech)} p-lim=\"{plim}\""
+          f" p-lim-low-speed=\"{plimLow}\" t-lim=\"{tlim}\" expansion=\"{alpha}\"{extra}/>")
     w("  </materials>")
 
     w("  <!-- Minimum permissible film thickness h_lim in micrometres by shaft diameter and sliding speed, from a")
