@@ -311,8 +311,10 @@ TEST_F(CalculatorTest, FilmStandsBesideTheChartReading) {
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("Film at So = "), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("stability threshold (rigid rotor, m = F/g): "), std::string::npos) << text.out;
-    // A sweep has no single film to show.
-    EXPECT_EQ(Calc("--film --sweep F=1000:2000:2 --data inst inst/example.ini").status, 2);
+    // With a sweep the film is columns of the CSV (tests/cli/StudiesTest.cpp), not the text.
+    const Outcome swept = Calc("--film --sweep F=1000:2000:2 --data inst inst/example.ini");
+    EXPECT_EQ(swept.status, 0) << swept.err;
+    EXPECT_EQ(swept.out.find("Film at So = "), std::string::npos);
 }
 
 TEST_F(CalculatorTest, ReportRendersWithGhostscript) {

@@ -192,7 +192,6 @@ TEST_F(StudiesTest, InputsThatCannotBeUsedAreNamed) {
         {"--map F=1:2:3 --map F=4:5:3 inst/example.ini", {"--map F=4:5:3: F (ExtLoadEdit) is given twice"}},
         {"--map F=1:2 --map n=1:2:3 inst/example.ini", {"--map F=1:2: write KEY=FROM:TO:STEPS[:log]"}},
         {"--coefficients F=1:2:3 inst/example.ini", {"--coefficients F=1:2:3: the coefficients run over the speed"}},
-        {"--film inst/example.ini", {"--film needs --json, --sweep or --map"}},
         {"--shard 1/2 inst/example.ini", {"--shard needs --sweep, --map or --coefficients"}},
         {"--csv x.csv inst/example.ini", {"--csv needs --sweep, --map or --coefficients"}},
         {"--shard 0/3 --sweep F=1:2:3 inst/example.ini", {"--shard 0/3: K must lie between 1 and N"}},
