@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "Lookups.h"
 #include "Numbers.h"
@@ -47,22 +50,46 @@ double RotorMass(const BearingInputs& inputs, double given_kg) {
     return given_kg > 0 ? given_kg : inputs.F_N / analysis::Gravity;
 }
 
+namespace {
+
+// m c ω² / F at the threshold of the film at this eccentricity; NaN when it cannot be solved.
+// The same film comes back whenever an analysis is repeated with another rotor mass, load
+// limit or material, or the window follows a calculation again: it is solved once.
+double CriticalMass(double ld, film::Feed feed, double lambda) {
+    static std::mutex guard;
+    static std::map<std::tuple<double, int, double>, double> solved;
+    constexpr std::size_t Kept = 4096;
+    const auto key = std::tuple{ld, static_cast<int>(feed), lambda};
+    {
+        const std::lock_guard lock(guard);
+        if (const auto it = solved.find(key); it != solved.end()) return it->second;
+    }
+    double mass = Nan;
+    try {
+        // At the eccentricity the charts gave this state: one Reynolds solve, where
+        // searching λ for the state's So would take several (the fit finder asks often).
+        film::FilmSolver solver(ld, feed);
+        mass = solver.atEccentricity(lambda, {.coefficients = true, .field = false}).criticalMass;
+    } catch (const std::exception&) {
+        mass = Nan;
+    }
+    const std::lock_guard lock(guard);
+    if (solved.size() >= Kept) solved.clear();
+    solved.emplace(key, mass);
+    return mass;
+}
+
+} // namespace
+
 double StabilityThreshold(const BearingInputs& inputs, const BearingSolution& s, double rotorMass_kg) {
     const double c = s.psiFilm * s.r_m; // radial clearance
     if (s.stage < Stage::FilmThickness || !(s.lambda > 0 && s.lambda < 1) || !std::isfinite(s.ld) || !(c > 0) ||
         !(rotorMass_kg > 0))
         return Nan;
-    film::OperatingPoint point;
-    try {
-        // At the eccentricity the charts gave this state: one Reynolds solve, where
-        // searching λ for the state's So would take several (the fit finder asks often).
-        film::FilmSolver solver(s.ld, inputs.meanIdentifier == 'M' ? film::Feed::AxialGroove : film::Feed::OilHole);
-        point = solver.atEccentricity(s.lambda, {.coefficients = true, .field = false});
-    } catch (const std::exception&) {
-        return Nan;
-    }
+    const double mass =
+        CriticalMass(s.ld, inputs.meanIdentifier == 'M' ? film::Feed::AxialGroove : film::Feed::OilHole, s.lambda);
     // criticalMass is m c ω² / F at the threshold of this operating point.
-    return std::sqrt(point.criticalMass * inputs.F_N / (rotorMass_kg * c));
+    return std::sqrt(mass * inputs.F_N / (rotorMass_kg * c));
 }
 
 double FilmLimitTable::Limit(double d_mm, double v_m_s) const {
