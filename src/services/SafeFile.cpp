@@ -108,8 +108,13 @@ FileRead ReadRegularFile(const fs::path& path, std::size_t limit, Source source)
         read.reason = std::move(why);
         return read;
     };
-    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    // A pipe the user named is read as any tool reads one: one blocking open that
+    // meets its writer, then to its end. A second open after a non-blocking one
+    // would wait for ever once a quick writer had written and gone.
+    struct stat named {};
+    const bool namedPipe = source == Source::Named && ::stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+    // Anything else non-blocking, so that a FIFO found in its place returns at once.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (namedPipe ? 0 : O_NONBLOCK))};
     if (file.fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return read;
         return refuse(ErrnoText(errno));
@@ -117,15 +122,9 @@ FileRead ReadRegularFile(const fs::path& path, std::size_t limit, Source source)
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) return refuse(ErrnoText(errno));
     if (S_ISFIFO(info.st_mode) && source == Source::Named) {
-        // The pipe the user named is read as any tool reads one: waiting for its
-        // writer and to its end. Opened again to wait; it must still be that pipe.
-        Descriptor waiting{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
-        struct stat again {};
-        if (waiting.fd < 0) return refuse(ErrnoText(errno));
-        if (::fstat(waiting.fd, &again) != 0) return refuse(ErrnoText(errno));
-        if (!S_ISFIFO(again.st_mode) || again.st_dev != info.st_dev || again.st_ino != info.st_ino)
+        // It must still be the pipe looked at, opened to wait for its writer.
+        if (!namedPipe || info.st_dev != named.st_dev || info.st_ino != named.st_ino)
             return refuse("not a regular file");
-        std::swap(file.fd, waiting.fd);
     } else if (!S_ISREG(info.st_mode)) {
         return refuse(source == Source::Named ? "not a regular file or pipe" : "not a regular file");
     }

@@ -1,7 +1,9 @@
 #include <filesystem>
 #include <string>
 
+#include <chrono>
 #include <csignal>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,36 @@ TEST(ReadRegularFile, ReadsOnlyRegularFilesUpToTheLimit) {
     }
     EXPECT_EQ(ReadRegularFile(dir.write("mb", ""), MaxTextFileBytes).outcome, FileRead::Outcome::Read);
     EXPECT_EQ(SizeText(MaxTextFileBytes), "4 MB");
+}
+
+// A writer that writes and closes at once, before the reader has got to its
+// first read, must not leave the reader waiting for another writer.
+TEST(ReadRegularFile, ANamedPipeIsReadWhateverTheWritersPace) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::thread writer([&] {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                [[maybe_unused]] const auto written = ::write(fd, "[input]\n", 8);
+                ::close(fd);
+            }
+        });
+        auto reading = std::async(std::launch::async, [&] { return ReadRegularFile(fifo, 100, Source::Named); });
+        const bool done = reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        if (!done) {
+            // Release the waiting reader before failing.
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+        }
+        writer.join();
+        const FileRead read = reading.get();
+        ASSERT_TRUE(done) << "the reader waited for a second writer";
+        EXPECT_EQ(read.outcome, FileRead::Outcome::Read) << read.reason;
+        EXPECT_EQ(read.bytes, "[input]\n");
+    }
 }
 
 TEST(Shortened, KeepsShortTextsAndCutsLongOnesBetweenCharacters) {
