@@ -445,8 +445,8 @@ std::optional<std::int32_t> PixelIndex(float inverse, std::int32_t limit, const 
 
 } // namespace
 
-Reading TEmpiricalGraph::ReadValue(const std::string& componentName, double x) {
-    Impl& d = *impl_;
+Reading TEmpiricalGraph::ReadValue(const std::string& componentName, double x) const {
+    const Impl& d = *impl_;
     if (!IsUsable() || d.components.empty()) return {0, ReadingStatus::NotUsable};
     const float inverse = d.horizontalAxis->Argument(ToFloat(x));
     const auto column = PixelIndex(inverse, Width(), d.name, "horizontal", x);
@@ -454,11 +454,11 @@ Reading TEmpiricalGraph::ReadValue(const std::string& componentName, double x) {
     const detail::PixelRun run = d.picture->ScanColumnUp(*column, d.Choose(componentName).Color);
     if (!run.found) return {-std::numeric_limits<double>::infinity(), ReadingStatus::CurveNotFound};
     const float middle = static_cast<float>((double(run.first) + double(run.last)) / 2.0);
-    return {double(d.verticalAxis->Value(middle)), ReadingStatus::Ok};
+    return {double(d.verticalAxis->ValueAt(middle)), ReadingStatus::Ok};
 }
 
-Reading TEmpiricalGraph::ReadArgument(const std::string& componentName, double y) {
-    Impl& d = *impl_;
+Reading TEmpiricalGraph::ReadArgument(const std::string& componentName, double y) const {
+    const Impl& d = *impl_;
     if (!IsUsable() || d.components.empty()) return {0, ReadingStatus::NotUsable};
     const float inverse = d.verticalAxis->Argument(ToFloat(y));
     const auto row = PixelIndex(inverse, Height(), d.name, "vertical", y);
@@ -466,12 +466,12 @@ Reading TEmpiricalGraph::ReadArgument(const std::string& componentName, double y
     const detail::PixelRun run = d.picture->ScanRowRight(*row, d.Choose(componentName).Color);
     if (!run.found) return {-std::numeric_limits<double>::infinity(), ReadingStatus::CurveNotFound};
     const float middle = static_cast<float>((double(run.first) + double(run.last)) / 2.0);
-    return {double(d.horizontalAxis->Value(middle)), ReadingStatus::Ok};
+    return {double(d.horizontalAxis->ValueAt(middle)), ReadingStatus::Ok};
 }
 
-double TEmpiricalGraph::Value(const std::string& componentName, double x) { return ReadValue(componentName, x).value; }
+double TEmpiricalGraph::Value(const std::string& componentName, double x) const { return ReadValue(componentName, x).value; }
 
-double TEmpiricalGraph::Argument(const std::string& componentName, double y) {
+double TEmpiricalGraph::Argument(const std::string& componentName, double y) const {
     return ReadArgument(componentName, y).value;
 }
 

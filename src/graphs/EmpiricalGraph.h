@@ -72,14 +72,14 @@ public:
     // the last component of that name, else the first component. Raises
     // tarvisco::Error when the horizontal axis has no finite inverse there or
     // cannot be inverted at all (a spline).
-    double Value(const std::string& componentName, double x);
+    double Value(const std::string& componentName, double x) const;
     // Abscissa at which the named curve reaches ordinate y (same conventions,
     // inverting the vertical axis).
-    double Argument(const std::string& componentName, double y);
+    double Argument(const std::string& componentName, double y) const;
     // The same readings with their status beside the value. An Ok reading can
     // still be +infinity when a natural cubic spline axis is read beyond its markers.
-    Reading ReadValue(const std::string& componentName, double x);
-    Reading ReadArgument(const std::string& componentName, double y);
+    Reading ReadValue(const std::string& componentName, double x) const;
+    Reading ReadArgument(const std::string& componentName, double y) const;
 
     const std::string& Name() const;
     // Size of the picture; 0 x 0 without one.

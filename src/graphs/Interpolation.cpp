@@ -97,7 +97,6 @@ void TNaturalCubicSpline::Fit() {
 float TNaturalCubicSpline::Value(float x) {
     if (!fitted_) return 0;
     const auto& p = points_;
-    const auto& s = secondDerivatives_;
     const std::int32_t last = static_cast<std::int32_t>(p.size() - 1);
     if (!(x >= p[0].X && x <= p[last].X)) return Infinity;
     std::int32_t lo = lowerBracket_, hi = upperBracket_;
@@ -105,6 +104,24 @@ float TNaturalCubicSpline::Value(float x) {
         lo = 0;
         hi = last;
     }
+    const float y = Between(x, lo, hi);
+    lowerBracket_ = lo;
+    upperBracket_ = hi;
+    return y;
+}
+
+float TNaturalCubicSpline::ValueAt(float x) const {
+    if (!fitted_) return 0;
+    const auto& p = points_;
+    const std::int32_t last = static_cast<std::int32_t>(p.size() - 1);
+    if (!(x >= p[0].X && x <= p[last].X)) return Infinity;
+    std::int32_t lo = 0, hi = last;
+    return Between(x, lo, hi);
+}
+
+float TNaturalCubicSpline::Between(float x, std::int32_t& lo, std::int32_t& hi) const {
+    const auto& p = points_;
+    const auto& s = secondDerivatives_;
     while (hi - lo > 1) {
         const std::int32_t k = (hi + lo) / 2;
         if (p[k].X > x)
@@ -112,8 +129,6 @@ float TNaturalCubicSpline::Value(float x) {
         else
             lo = k;
     }
-    lowerBracket_ = lo;
-    upperBracket_ = hi;
     const float h = ToFloat(double(p[hi].X) - p[lo].X);
     const float a = ToFloat((double(p[hi].X) - x) / h);
     const float b = ToFloat((double(x) - p[lo].X) / h);
@@ -122,7 +137,7 @@ float TNaturalCubicSpline::Value(float x) {
                    ((da * da * da - da) * s[lo] + (db * db * db - db) * s[hi]) * double(h) * h / 6.0);
 }
 
-float TNaturalCubicSpline::Argument(float) { throw Error("TNaturalCubicSpline.Argument() is not yet implemented"); }
+float TNaturalCubicSpline::Argument(float) const { throw Error("TNaturalCubicSpline.Argument() is not yet implemented"); }
 
 // ---------------------------------------------------------------------------
 
@@ -166,7 +181,7 @@ void TAkimaSpline::Fit() {
     fitted_ = true;
 }
 
-float TAkimaSpline::Value(float x) {
+float TAkimaSpline::ValueAt(float x) const {
     if (!fitted_) return 0;
     const auto& p = points_;
     std::size_t lo = 0, hi = p.size() - 1;
@@ -183,7 +198,7 @@ float TAkimaSpline::Value(float x) {
     return ToFloat(((c.C3 * dd + c.C2) * dd + c.C1) * dd + c.C0);
 }
 
-float TAkimaSpline::Argument(float) { throw Error("TAkimaSpline.Argument() is not yet implemented"); }
+float TAkimaSpline::Argument(float) const { throw Error("TAkimaSpline.Argument() is not yet implemented"); }
 
 // ---------------------------------------------------------------------------
 
@@ -208,14 +223,14 @@ void TExponentialFunction::Fit() {
     fitted_ = true;
 }
 
-float TExponentialFunction::Value(float x) {
+float TExponentialFunction::ValueAt(float x) const {
     if (!fitted_) return 0;
     const double ea = ToFloat(std::exp(double(a_)));
     const double ebx = ToFloat(std::exp(double(b_) * x));
     return ToFloat(ea * ebx);
 }
 
-float TExponentialFunction::Argument(float y) {
+float TExponentialFunction::Argument(float y) const {
     if (!fitted_) return 0;
     if (AlmostEqual(0, b_)) return Infinity;
     if (!(y > 0))
@@ -245,12 +260,12 @@ void TLinearFunction::Fit() {
     fitted_ = true;
 }
 
-float TLinearFunction::Value(float x) {
+float TLinearFunction::ValueAt(float x) const {
     if (!fitted_) return 0;
     return ToFloat(double(x) * slope_ + intercept_);
 }
 
-float TLinearFunction::Argument(float y) {
+float TLinearFunction::Argument(float y) const {
     if (!fitted_) return 0;
     if (AlmostEqual(0, slope_)) return Infinity;
     return ToFloat((double(y) - intercept_) / slope_);

@@ -29,10 +29,13 @@ public:
     // Does nothing without enough points. A fit whose arithmetic fails
     // (zero denominator, overflow) raises tarvisco::Error and stays unfitted.
     virtual void Fit() = 0;
-    // 0 while not fitted.
-    virtual float Value(float x) = 0;
+    // 0 while not fitted. May keep a search cache (the natural cubic spline's
+    // bracket), so one interpolant serves one thread.
+    virtual float Value(float x) { return ValueAt(x); }
+    // The same value without touching any cache: safe to share between threads.
+    virtual float ValueAt(float x) const = 0;
     // 0 while not fitted; the splines have no inverse and raise tarvisco::Error.
-    virtual float Argument(float y) = 0;
+    virtual float Argument(float y) const = 0;
     bool Fitted() const { return fitted_; }
     const std::vector<TSamplePoint>& Points() const { return points_; }
 
@@ -47,12 +50,17 @@ class TNaturalCubicSpline final : public TInterpolant {
 public:
     void Fit() override;
     float Value(float x) override;
-    float Argument(float y) override;
+    // A fresh bisection each time; equal to Value except, in the last bit,
+    // on a knot whose neighbours' spacing is not exact in 32 bits.
+    float ValueAt(float x) const override;
+    float Argument(float y) const override;
     const std::vector<float>& SecondDerivatives() const { return secondDerivatives_; }
     std::int32_t LowerBracket() const { return lowerBracket_; }
     std::int32_t UpperBracket() const { return upperBracket_; }
 
 private:
+    // Narrows [lo, hi] down to the interval that holds x and evaluates the cubic there.
+    float Between(float x, std::int32_t& lo, std::int32_t& hi) const;
     std::vector<float> secondDerivatives_;
     // Interval of the last evaluation, reused while x stays inside it.
     std::int32_t lowerBracket_ = 0;
@@ -68,8 +76,8 @@ struct TCubicSegment {
 class TAkimaSpline final : public TInterpolant {
 public:
     void Fit() override;
-    float Value(float x) override;
-    float Argument(float y) override;
+    float ValueAt(float x) const override;
+    float Argument(float y) const override;
     const std::vector<TCubicSegment>& Coefficients() const { return coefficients_; }
 
 private:
@@ -80,9 +88,9 @@ private:
 class TExponentialFunction final : public TInterpolant {
 public:
     void Fit() override;
-    float Value(float x) override;
+    float ValueAt(float x) const override;
     // +infinity when B is almost 0; a non-positive y raises tarvisco::Error.
-    float Argument(float y) override;
+    float Argument(float y) const override;
     float A() const { return a_; }
     float B() const { return b_; }
 
@@ -95,9 +103,9 @@ private:
 class TLinearFunction final : public TInterpolant {
 public:
     void Fit() override;
-    float Value(float x) override;
+    float ValueAt(float x) const override;
     // +infinity when the slope is almost 0.
-    float Argument(float y) override;
+    float Argument(float y) const override;
     float Slope() const { return slope_; }
     float Intercept() const { return intercept_; }
 

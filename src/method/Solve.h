@@ -32,7 +32,7 @@ TEmpiricalGraph* ChartSlot(Chart chart);
 // Reads the five global chart slots (LambdaSoGraph ... LambdaQpMGraph).
 ChartReader& GlobalCharts();
 // A reader of the same slots with its own curve choice, for a thread of its own:
-// the slots' pictures are only read.
+// reading a chart changes nothing in it, so threads may share the slots.
 std::unique_ptr<ChartReader> NewSlotChartReader();
 
 // The curve whose numeric name lies nearest to x (the first of equally near ones).

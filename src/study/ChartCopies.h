@@ -1,7 +1,7 @@
 #pragma once
 // The five charts loaded once more, owned by one reader: a worker thread reads
-// its own copies while the window reads the global chart set, so nothing
-// (the spline axes keep a search bracket) is shared between threads.
+// its own copies, which live as long as it needs them whatever becomes of the
+// global chart set (reading a chart itself changes nothing).
 #include <filesystem>
 #include <memory>
 #include <optional>

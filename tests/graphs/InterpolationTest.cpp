@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ namespace {
 
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
-template <class T>
-std::unique_ptr<T> Fitted(std::initializer_list<TSamplePoint> points) {
+template <class T, class Points = std::initializer_list<TSamplePoint>>
+std::unique_ptr<T> Fitted(const Points& points) {
     auto f = std::make_unique<T>();
     for (const auto& p : points) f->AddPoint(p.X, p.Y);
     f->Fit();
@@ -106,6 +107,25 @@ TEST(NaturalCubicSplineTest, KeepsTheLastIntervalAndLeavesItWhenXMovesOut) {
                     Fitted<TNaturalCubicSpline>({{0, 0}, {1, 1}, {2, 4}, {3, 9}, {4, 16}})->Value(0.5f));
     EXPECT_EQ(s->LowerBracket(), 0);
     EXPECT_EQ(s->UpperBracket(), 1);
+}
+
+// A chart shared between threads is read through ValueAt: the same numbers as
+// Value, and the kept interval untouched by it.
+TEST(NaturalCubicSplineTest, ValueAtReadsWithoutTouchingTheKeptInterval) {
+    const std::vector<TSamplePoint> points{{0, 0}, {0.3f, 2}, {1.7f, -1}, {2, 4}, {3.1f, 9}, {4, 16}, {9, 3}};
+    auto shared = Fitted<TNaturalCubicSpline>(points);
+    auto walked = Fitted<TNaturalCubicSpline>(points);
+    shared->Value(2.5f);
+    ASSERT_EQ(shared->LowerBracket(), 3);
+    ASSERT_EQ(shared->UpperBracket(), 4);
+    for (float x = -0.5f; x <= 9.5f; x += 0.0625f) {
+        const float read = shared->ValueAt(x);
+        EXPECT_EQ(shared->LowerBracket(), 3) << x;
+        EXPECT_EQ(shared->UpperBracket(), 4) << x;
+        EXPECT_EQ(read, Fitted<TNaturalCubicSpline>(points)->Value(x)) << x;
+        // A walk through the kept intervals may differ on a knot in the last bit only.
+        EXPECT_FLOAT_EQ(read, walked->Value(x)) << x;
+    }
 }
 
 TEST(AkimaSplineTest, PassesThroughItsSamplesAndExtendsTheEndCubics) {
