@@ -45,7 +45,7 @@ std::string InputLabel(const std::string& component, const Installation& install
     };
     static const Label labels[] = {
         {controls::ExtLoadEdit, "External Load", " Fmax [N]"},
-        {controls::RevolutionsEdit, "Revolutions", " ω [rad/s]"},
+        {controls::RevolutionsEdit, "Angular speed", " ω [rad/s]"},
         {controls::RevPerMinEdit, "Revolutions", " n [1/min]"},
         {controls::ShaftDiameterEdit, "Shaft Diameter", " d [mm]"},
         {controls::BearingLengthEdit, "Bearing Length", " l [mm]"},

@@ -110,8 +110,8 @@ TEST_F(WindowTest, RejectedInputNamesTheInputWhatWasTypedAndThePermittedRange) {
         {"ShaftDiameterEdit", "600,5", "Shaft Diameter d: 600,5 mm is outside 10 … 500 mm"},
         {"ShaftDiameterEdit", "1,000.5", "Shaft Diameter d: \"1,000.5\" is not a number"},
         {"ShaftDiameterEdit", "", "Shaft Diameter d: a value is required"},
-        // The speed in rad/s is ω, not n.
-        {"RevolutionsEdit", "20000", "Revolutions ω: 20000 rad/s is outside 0 … 10000 rad/s"},
+        // The speed in rad/s is ω, not n (the fixture has no dictionary entry for its label).
+        {"RevolutionsEdit", "20000", "Angular speed ω: 20000 rad/s is outside 0 … 10000 rad/s"},
         // No range record: any number passes, so only text is rejected.
         {"ExtLoadEdit", "ten", "External Load Fmax: \"ten\" is not a number"},
     };
