@@ -139,12 +139,15 @@ void TMainForm::OperatingTemperatureButtonClick() {
 void TMainForm::ReportButtonClick() {
     // A speed typed just now shows the results as stale before their report opens.
     CommitSpeedEdit();
+    const bool onDemand = !ReportOnCompute(CurrentInstallation());
+    // A report asked for and deleted since is simply written again for the results still shown.
+    if (onDemand && reportable_ && !stale_ && !reportPath_.isEmpty() && !QFileInfo(reportPath_).isFile())
+        reportPath_.clear();
     if (!reportPath_.isEmpty()) {
         OpenReport();
         return;
     }
     // The results shown have no report yet: written now, unless Compute's own failed.
-    const bool onDemand = !ReportOnCompute(CurrentInstallation());
     if (reportable_ && !stale_ && (onDemand || reportError_.isEmpty())) {
         if (WriteShownReport()) {
             WriteReportPdf(reportPath_.toStdString());

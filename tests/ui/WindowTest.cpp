@@ -680,6 +680,11 @@ TEST_F(ShippedWindowTest, AReportIsWrittenWhenAskedForUnlessEveryComputeIsToWrit
     form->ReportButton->click();
     EXPECT_EQ(catcher.opened.size(), 2);
     EXPECT_EQ(ReportsIn(reports).size(), 1u);
+    // Deleted since, it is written again rather than computed again.
+    ASSERT_TRUE(QFile::remove(written));
+    form->ReportButton->click();
+    EXPECT_EQ(catcher.opened.size(), 3);
+    EXPECT_EQ(ReportsIn(reports).size(), 1u);
 
     // A title typed afterwards makes the design unsaved, not the results stale; the next report prints it.
     Type(form->ProjectEdit, "Feed pump P-12");
@@ -692,12 +697,12 @@ TEST_F(ShippedWindowTest, AReportIsWrittenWhenAskedForUnlessEveryComputeIsToWrit
     // Stale results keep the report they have, and get none written for them.
     Type(form->ExtLoadEdit, "20000");
     form->ReportButton->click();
-    EXPECT_EQ(catcher.opened.size(), 4);
+    EXPECT_EQ(catcher.opened.size(), 5);
     EXPECT_EQ(ReportsIn(reports).size(), 2u);
     form->ComputeButton->click();
     Type(form->ExtLoadEdit, "10000");
     form->ReportButton->click();
-    EXPECT_EQ(catcher.opened.size(), 4);
+    EXPECT_EQ(catcher.opened.size(), 5);
     EXPECT_EQ(ReportsIn(reports).size(), 2u);
     EXPECT_EQ(closer.Texts(), QStringList{"Inputs changed: press Compute"});
 
