@@ -299,6 +299,22 @@ ComputeResult Compute(InputSource& source, ResultSink& sink) {
     return Compute(source, sink, GlobalCharts(), report, installation);
 }
 
+std::string WriteReport(ReportWriter& report, const BearingInputs& state, const BearingSolution& solution) {
+    report.Begin();
+    try {
+        // As the calculation writes it: each section once the method got that far.
+        for (const ReportSection section : AllReportSections) {
+            if (StageNeeded(section) > solution.stage) break;
+            report.Write(section, state, solution);
+        }
+        report.End();
+    } catch (...) {
+        report.Discard();
+        throw;
+    }
+    return report.Path();
+}
+
 void ShowNoOperatingTemperature(const OperatingTemperature& found, ComputeResult& result, ResultSink& sink,
                                 const Installation& installation) {
     if (found.Converged() || !result.completed) return;

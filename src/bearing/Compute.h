@@ -77,6 +77,20 @@ ComputeResult Compute(InputSource& source, ResultSink& sink, ChartReader& charts
 ComputeResult Compute(InputSource& source, ResultSink& sink, ChartReader& charts, ReportWriter& report);
 ComputeResult Compute(InputSource& source, ResultSink& sink);
 
+// The report of a calculation made earlier, written now: the method's sections
+// as far as it got, at the state it ran at. Returns the report's full path;
+// raises when it cannot be written, and nothing of it is then left.
+std::string WriteReport(ReportWriter& report, const BearingInputs& state, const BearingSolution& solution);
+
+// A report that is not written (a calculation whose report waits to be asked for).
+class NoReportWriter final : public ReportWriter {
+public:
+    std::string Begin() override { return {}; }
+    std::string Path() override { return {}; }
+    void End() override {}
+    void Write(ReportSection, const BearingInputs&, const BearingSolution&) override {}
+};
+
 // A calculation of the design as typed after no operating temperature was found:
 // its temperature criterion is not met, and the advice says why and what helps.
 void ShowNoOperatingTemperature(const OperatingTemperature& found, ComputeResult& result, ResultSink& sink,

@@ -24,6 +24,44 @@ std::optional<double> Typed(std::string text) {
 
 bool Blank(const std::string& text) { return Trim(text, ControlsAndBlank).empty(); }
 
+std::size_t CodePoints(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// One key = value line of the [design] section into what the design keeps.
+// False for a key the section does not have.
+bool ReadDesignLine(const std::string& key, const std::string& value, const std::string& where, GivenInputs& inputs) {
+    namespace k = design_keys;
+    DesignInfo& design = inputs.Design();
+    ReportTitle& title = design.title;
+    const std::pair<const char*, std::string*> fields[] = {
+        {k::Project, &title.project}, {k::Part, &title.part}, {k::Author, &title.author}, {k::Checker, &title.checker}};
+    for (const auto& [name, field] : fields) {
+        if (key != name) continue;
+        if (CodePoints(value) > MaxTitleChars)
+            throw Error(where + ": " + key + " is longer than " + std::to_string(MaxTitleChars) + " characters");
+        *field = value;
+        return true;
+    }
+    if (key == k::RotorMass) {
+        if (value.empty()) return true;
+        const auto mass = Typed(value);
+        if (!mass || !(*mass > 0) || !std::isfinite(*mass))
+            throw Error(where + ": " + key + " \"" + Shortened(value) + "\" is no mass above 0 kg");
+        design.rotorMass_kg = *mass;
+        return true;
+    }
+    if (key == k::LoadLimit) {
+        if (value != k::LoadLimitNormal && value != k::LoadLimitLowSlidingSpeed)
+            throw Error(where + ": " + key + " \"" + Shortened(value) + "\" is neither " + k::LoadLimitNormal +
+                        " nor " + k::LoadLimitLowSlidingSpeed);
+        design.lowSlidingSpeed = value == k::LoadLimitLowSlidingSpeed;
+        return true;
+    }
+    return false;
+}
+
 // The two speeds agree when they are the same speed to the 15 digits the window converts with.
 bool SameSpeed(const std::string& omegaText, const std::string& nText) {
     const auto omega = Typed(omegaText), n = Typed(nText);
@@ -75,6 +113,7 @@ InputFileContents ReadInputFileContents(const std::filesystem::path& file, bool 
     InputFileContents contents;
     std::string line;
     bool inInput = false, sawInput = false, inDesign = false;
+    std::map<std::string, std::string> designLines; // key: where it was given
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
@@ -94,10 +133,18 @@ InputFileContents ReadInputFileContents(const std::filesystem::path& file, bool 
         const std::string where = file.string() + ":" + std::to_string(number);
         if (inDesign) {
             const std::string value = equals == std::string::npos ? "" : TrimLine(text.substr(equals + 1));
-            if (key == design_keys::OilState && value == design_keys::OilStateFound)
-                contents.inputs.SetOilStateFound(true);
-            else if (key != design_keys::OilState || !value.empty())
+            if (equals != std::string::npos) {
+                const auto [it, first] = designLines.emplace(key, where);
+                if (!first) throw Error(where + ": " + Shortened(key) + " is given twice, also at " + it->second);
+            }
+            if (key == design_keys::OilState) {
+                if (value == design_keys::OilStateFound)
+                    contents.inputs.SetOilStateFound(true);
+                else if (!value.empty())
+                    contents.unknown.push_back({number, key});
+            } else if (equals == std::string::npos || !ReadDesignLine(key, value, where, contents.inputs)) {
                 contents.unknown.push_back({number, key});
+            }
             continue;
         }
         if (equals == std::string::npos || !FindInputKey(key)) {

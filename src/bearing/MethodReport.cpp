@@ -292,7 +292,7 @@ void WriteReportSection(ReportSection section, const BearingInputs& inputs, cons
     Sections(inputs, solution, installation).Write(section);
 }
 
-std::string PostScriptReportWriter::Begin() { return ReportBegin(installation_); }
+std::string PostScriptReportWriter::Begin() { return ReportBegin(installation_, title_); }
 std::string PostScriptReportWriter::Path() { return ReportPath(); }
 void PostScriptReportWriter::End() { ReportEnd(); }
 void PostScriptReportWriter::Discard() { ReportDiscard(); }

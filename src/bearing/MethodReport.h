@@ -2,9 +2,11 @@
 // The method's part of the calculation report: nine sections, each with its
 // formulas and the solution's numbers put in, and the verdicts.
 #include <string>
+#include <utility>
 
 #include "InstallationContext.h"
 #include "Model.h"
+#include "Report.h"
 
 namespace tarvisco {
 
@@ -52,7 +54,8 @@ void WriteReportSection(ReportSection section, const BearingInputs& inputs, cons
 // installation's language, folder and formats.
 class PostScriptReportWriter final : public ReportWriter {
 public:
-    explicit PostScriptReportWriter(const Installation& installation) : installation_(installation) {}
+    explicit PostScriptReportWriter(const Installation& installation, ReportTitle title = {})
+        : installation_(installation), title_(std::move(title)) {}
     std::string Begin() override;
     std::string Path() override;
     void End() override;
@@ -61,6 +64,7 @@ public:
 
 private:
     const Installation& installation_;
+    ReportTitle title_;
 };
 
 // The PostScript report on the process-wide installation as it is at each call.

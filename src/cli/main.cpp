@@ -552,7 +552,7 @@ std::optional<std::pair<double, double>> DesignPoint(const std::vector<cli::Swee
 
 Outcome Calculate(Session& session, const fs::path& input, const std::optional<fs::path>& dataDir, bool foreignData,
                   const std::optional<fs::path>& reportDir, const std::optional<std::string>& language,
-                  RegionalFormats formats, const Options& options, const Study& study) {
+                  RegionalFormats formats, Options options, const Study& study) {
     const bool operatingTemperature = options.operatingTemperature;
     Outcome outcome;
     const auto stop = [&](const std::string& message) {
@@ -567,6 +567,10 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
     } catch (const std::exception& error) {
         inputError = error.what();
     }
+    // The analysis' choices the design keeps, unless the command line gives its own.
+    if (std::isnan(options.rotorMass_kg) && values.Design().rotorMass_kg)
+        options.rotorMass_kg = *values.Design().rotorMass_kg;
+    options.lowSpeedLoadLimit = options.lowSpeedLoadLimit || values.Design().lowSlidingSpeed;
     GivenOnCommandLine given;
     std::optional<std::string> givenError;
     try {
@@ -676,7 +680,7 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
 
     cli::IniInputSource source(values.Texts(), installation, values.OilStateFound());
     source.Override(given.sets);
-    PostScriptReportWriter postScript(installation);
+    PostScriptReportWriter postScript(installation, values.Design().title);
     // The analysis runs on the inputs as typed (after the speed's conversion),
     // each clearance at its own temperature; its page follows the method's.
     AnalysisReportWriter withAnalysis(postScript, installation);
@@ -757,13 +761,15 @@ int main(int argc, char** argv) {
         ->needs("--analyse");
     app.add_option("--rotor-mass", options.rotorMass_kg,
                    "In the analysis' stability check, the rotor mass carried by this bearing in kg (default: F/g, "
-                   "the mass whose weight is the load)")
+                   "the mass whose weight is the load; over the design file's rotor-mass)")
         ->type_name("KG")
         ->check(CLI::PositiveNumber)
         ->needs("--analyse");
-    app.add_flag("--low-sliding-speed", options.lowSpeedLoadLimit,
-                 "In the analysis, judge the specific load by the material's bracketed limit for special cases "
-                 "such as very low sliding speed instead of its normal limit")
+    app.add_flag(
+           "--low-sliding-speed", options.lowSpeedLoadLimit,
+           "In the analysis, judge the specific load by the material's bracketed limit for special cases "
+           "such as very low sliding speed instead of its normal limit (a design file's load-limit=low-sliding-speed "
+           "does the same)")
         ->needs("--analyse");
     app.add_flag("--analyse-verdict", analyseVerdict,
                  "Exit with the analysis' verdict (0 every check met, 1 one not met) instead of the method's")

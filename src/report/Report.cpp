@@ -30,6 +30,11 @@ Cursor cursor;
 std::string lastReportPath;
 // After the version in the foot: the data's folder when they are another's.
 std::string footData;
+// The title of the report being written, its labels translated, for every page.
+struct TitleCells {
+    std::string project, part, author, checker; // label + value, markup
+} titleCells;
+bool titled = false;
 
 std::string FileNameFor(const std::tm& moment) {
     char stamp[32];
@@ -56,6 +61,21 @@ std::string LogosFileName(const Installation& installation) {
     return installation.File("eull-" + tag + ".hgz").string();
 }
 
+// One field of the title block: its label in bold, its text as it reads, cut
+// off at the cell's right edge so that a long text never runs into its
+// neighbour, the logos or the frame.
+void TitleCell(const std::string& markup, double x, double y, double width) {
+    PsWriteLine("gsave");
+    PsWriteLine(PsNumber(MmToPt(x)) + " " + PsNumber(MmToPt(y - 2)) + " " + PsNumber(MmToPt(width)) + " " +
+                PsNumber(MmToPt(6)) + " rectclip");
+    PsTextAt(markup, MmToPt(x), MmToPt(y));
+    PsWriteLine("grestore");
+}
+
+std::string TitleField(const Installation& installation, const char* key, const std::string& utf8) {
+    return installation.ReportText(key) + ": " + LiteralText(Utf8ToCp1250(utf8));
+}
+
 } // namespace
 
 std::tm detail::ReportMoment() {
@@ -72,7 +92,7 @@ std::string ReportPath() { return lastReportPath; }
 
 std::string ReportBegin() { return ReportBegin(CurrentInstallation()); }
 
-std::string ReportBegin(const Installation& installation) {
+std::string ReportBegin(const Installation& installation, const ReportTitle& title) {
     footData = installation.foreignData
                    ? ", data: " + LiteralText(Utf8ToCp1250(Shortened(installation.folder.string(), 120)))
                    : std::string();
@@ -112,6 +132,20 @@ std::string ReportBegin(const Installation& installation) {
     PsTextAt(installation.ReportText("Date/Time") + ": " +
                  Utf8ToCp1250(FormatRegionalDateTime(moment, installation.formats)),
              MmToPt(20), MmToPt(246));
+    titled = !title.Empty();
+    if (titled) {
+        // Between the date and the first line, left of the logos.
+        titleCells = {TitleField(installation, "REP:PROJECT", title.project),
+                      TitleField(installation, "REP:PART", title.part),
+                      TitleField(installation, "REP:AUTHOR", title.author),
+                      TitleField(installation, "REP:CHECKER", title.checker)};
+        PsSetFont("Times-Roman", 10);
+        TitleCell(titleCells.project, 20, 240, 86);
+        TitleCell(titleCells.part, 108, 240, 57);
+        TitleCell(titleCells.author, 20, 235, 86);
+        TitleCell(titleCells.checker, 108, 235, 57);
+        PsSetFont("Times-Bold", 10);
+    }
 
     cursor = {20, 230};
     return fileName;
@@ -143,6 +177,12 @@ void ReportNewPage(const std::string& heading) {
     PsRectangle(MmToPt(3), MmToPt(3), MmToPt(207), MmToPt(294));
     PsSetFont("Helvetica-Bold", 14);
     PsTextAt(heading, MmToPt(20), MmToPt(272));
+    if (titled) {
+        // Each page says what it belongs to, should the pages part.
+        PsSetFont("Times-Roman", 10);
+        TitleCell(titleCells.project, 20, 266, 98);
+        TitleCell(titleCells.part, 120, 266, 70);
+    }
     cursor = {20, 260};
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -9,12 +10,23 @@
 
 namespace tarvisco {
 
+// Who and what a report is for (UTF-8), printed in a title block of the page
+// head and under the heading of every further page. All empty: no title block,
+// and the head is as it always was.
+struct ReportTitle {
+    std::string project, part, author, checker;
+    bool Empty() const { return project.empty() && part.empty() && author.empty() && checker.empty(); }
+};
+// The longest a title field may be, in characters; the block gives each field
+// a fixed cell, and what does not fit the cell is cut off at its edge.
+inline constexpr std::size_t MaxTitleChars = 80;
+
 // The calculation report. ReportBegin starts "report-yyyymmdd-hhnnss.ps" in the
 // "ReportDir" folder (the current folder when empty), writes the page head and
 // returns that file name without folder; raises Error naming the full path when
 // the file cannot be created. The report takes its name only at ReportEnd,
 // which adds "-2", "-3", ... when the name is taken (two reports in one second).
-std::string ReportBegin(const Installation& installation);
+std::string ReportBegin(const Installation& installation, const ReportTitle& title = {});
 // The same on the process-wide installation.
 std::string ReportBegin();
 void ReportLine(const std::string& markup);

@@ -751,3 +751,28 @@ void TAnalysisForm::changeEvent(QEvent* event) {
 }
 
 } // namespace tarvisco
+
+namespace tarvisco {
+
+LimitsChoice LimitsChoiceOf(const TAnalysisForm& form) {
+    LimitsChoice choice;
+    const std::string typed = form.RotorMassEdit->text().trimmed().toStdString();
+    auto mass = ParseStrictNumber(typed, ',');
+    if (!mass) mass = ParseStrictNumber(typed, '.');
+    // As the tab computes: a mass that is none counts as F / g.
+    if (mass && *mass > 0) choice.rotorMass_kg = *mass;
+    choice.lowSlidingSpeed = form.LowSlidingSpeedCheck->isChecked();
+    return choice;
+}
+
+void SetLimitsChoice(TAnalysisForm& form, const LimitsChoice& choice) {
+    QString mass;
+    if (std::isfinite(choice.rotorMass_kg))
+        mass = QString::number(choice.rotorMass_kg, 'g', QLocale::FloatingPointShortest)
+                   .replace('.', QChar(CurrentInstallation().DecimalSeparator()));
+    form.RotorMassEdit->setText(mass);
+    form.RotorMassEdit->setStyleSheet(QString());
+    form.LowSlidingSpeedCheck->setChecked(choice.lowSlidingSpeed);
+}
+
+} // namespace tarvisco

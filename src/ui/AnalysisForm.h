@@ -98,3 +98,16 @@ private:
 };
 
 } // namespace tarvisco
+
+namespace tarvisco {
+
+// The Limits tab's choices: the report and a design file take them from there.
+struct LimitsChoice {
+    double rotorMass_kg = BearingInputs::Unset; // unset: F / g (also while what is typed is no mass)
+    bool lowSlidingSpeed = false;
+};
+LimitsChoice LimitsChoiceOf(const TAnalysisForm& form);
+// A design opened: its choices shown in the tab.
+void SetLimitsChoice(TAnalysisForm& form, const LimitsChoice& choice);
+
+} // namespace tarvisco

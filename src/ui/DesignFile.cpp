@@ -1,5 +1,6 @@
 #include "DesignFile.h"
 
+#include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +23,7 @@ std::optional<DesignValues> ReadDesignFile(const QString& path, QString& error) 
     }
     DesignValues design;
     design.oilStateFound = contents.inputs.OilStateFound();
+    design.info = contents.inputs.Design();
     const auto& given = contents.inputs.Values();
     for (const std::string& key : DesignKeys())
         if (const auto it = given.find(key); it != given.end()) design.values.emplace_back(key, it->second.text);
@@ -36,19 +38,35 @@ std::optional<DesignValues> ReadDesignFile(const QString& path, QString& error) 
     return design;
 }
 
+namespace {
+
+// One line per value: a line break typed into an edit must not start a new key.
+QByteArray Line(const std::string& key, const std::string& value) {
+    QString oneLine = QString::fromStdString(value);
+    oneLine.replace('\r', ' ').replace('\n', ' ');
+    return QByteArray::fromStdString(key) + '=' + oneLine.toUtf8() + '\n';
+}
+
+} // namespace
+
 bool WriteDesignFile(const QString& path, const std::vector<std::pair<std::string, std::string>>& values,
-                     QString& error, bool oilStateFound) {
+                     QString& error, bool oilStateFound, const DesignInfo& info) {
+    namespace k = design_keys;
     QByteArray text = "; A journal bearing design of Tarvisco; tarvisco-calc computes it from this file too.\n"
                       "[input]\n";
-    for (const auto& [key, value] : values) {
-        // One line per value: a line break typed into an edit must not start a new key.
-        QString oneLine = QString::fromStdString(value);
-        oneLine.replace('\r', ' ').replace('\n', ' ');
-        text += QByteArray::fromStdString(key) + '=' + oneLine.toUtf8() + '\n';
-    }
+    for (const auto& [key, value] : values) text += Line(key, value);
+    if (oilStateFound || !info.Empty()) text += "\n[design]\n";
     if (oilStateFound)
-        text += "\n[design]\n; The oil's data above are its state at the operating temperature found.\n" +
-                QByteArray(design_keys::OilState) + '=' + design_keys::OilStateFound + '\n';
+        text += "; The oil's data above are its state at the operating temperature found.\n" +
+                Line(k::OilState, k::OilStateFound);
+    const ReportTitle& title = info.title;
+    for (const auto& [key, value] : {std::pair{k::Project, &title.project}, std::pair{k::Part, &title.part},
+                                     std::pair{k::Author, &title.author}, std::pair{k::Checker, &title.checker}})
+        if (!value->empty()) text += Line(key, *value);
+    if (info.rotorMass_kg)
+        text +=
+            Line(k::RotorMass, QString::number(*info.rotorMass_kg, 'g', QLocale::FloatingPointShortest).toStdString());
+    if (info.lowSlidingSpeed) text += Line(k::LoadLimit, k::LoadLimitLowSlidingSpeed);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         error = file.errorString();

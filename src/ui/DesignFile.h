@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "InputFile.h"
+
 namespace tarvisco {
 
 // The keys of a design file, in the window's keyboard order.
@@ -17,6 +19,7 @@ struct DesignValues {
     std::vector<std::pair<std::string, std::string>> values; // known keys, in the file's order
     QStringList unknownKeys;                                 // "line: key", never silently dropped
     bool oilStateFound = false; // the oil data are the state of the operating temperature found
+    DesignInfo info;            // the report's title and the analysis' choices
 };
 
 // Reads the [input] section with the calculator's own reader (a regular file,
@@ -24,9 +27,10 @@ struct DesignValues {
 // read, has no [input] section or gives an input twice; unknown keys are listed.
 std::optional<DesignValues> ReadDesignFile(const QString& path, QString& error);
 
-// Writes the values as one [input] section, replacing the file only once it is
-// complete. False with the reason in error when it cannot be written.
+// Writes the values as one [input] section, and what the design keeps beside
+// them as a [design] section, replacing the file only once it is complete.
+// False with the reason in error when it cannot be written.
 bool WriteDesignFile(const QString& path, const std::vector<std::pair<std::string, std::string>>& values,
-                     QString& error, bool oilStateFound = false);
+                     QString& error, bool oilStateFound = false, const DesignInfo& info = {});
 
 } // namespace tarvisco

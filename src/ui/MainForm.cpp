@@ -234,11 +234,39 @@ QWidget* TMainForm::CreateCalculationPanel(QWidget* parent) {
     auto* calculation = new QVBoxLayout(CalculationPanel);
     calculation->setContentsMargins(8, 2, 10, 8);
     calculation->setSpacing(6);
+    calculation->addWidget(CreateTitlePanel());
     calculation->addWidget(CreateBearingParameterBox());
     calculation->addWidget(CreateLubricationParameterBox());
     calculation->addWidget(CreateResultBox());
     calculation->addStretch();
     return CalculationPanel;
+}
+
+// Above the inputs: who and what the design is for, two fields a row.
+QWidget* TMainForm::CreateTitlePanel() {
+    TitlePanel = new QWidget(CalculationPanel);
+    TitlePanel->setObjectName("TitlePanel");
+    ProjectEdit = LabeledEdit("ProjectEdit", TitlePanel);
+    PartEdit = LabeledEdit("PartEdit", TitlePanel);
+    AuthorEdit = LabeledEdit("AuthorEdit", TitlePanel);
+    CheckerEdit = LabeledEdit("CheckerEdit", TitlePanel);
+    auto* grid = new QGridLayout(TitlePanel);
+    grid->setContentsMargins(8, 4, 8, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    QLineEdit* const fields[2][2] = {{ProjectEdit, PartEdit}, {AuthorEdit, CheckerEdit}};
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column) {
+            QLineEdit* edit = fields[row][column];
+            // As long as the report's title block holds.
+            edit->setMaxLength(static_cast<int>(MaxTitleChars));
+            grid->addWidget(EditLabel(edit), row, 3 * column);
+            grid->addWidget(edit, row, 3 * column + 1);
+        }
+    grid->setColumnMinimumWidth(2, 8);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(4, 2);
+    return TitlePanel;
 }
 
 QGroupBox* TMainForm::CreateBearingParameterBox() {
@@ -428,7 +456,8 @@ QGroupBox* TMainForm::CreateResultBox() {
 void TMainForm::SetKeyboardOrder() {
     std::vector<QWidget*> order;
     for (const InputKey& key : InputKeyTable()) order.push_back(InputControl(key.component));
-    order.insert(order.end(), {OperatingTemperatureButton, ComputeButton, ReportButton});
+    order.insert(order.end(), {OperatingTemperatureButton, ComputeButton, ReportButton, ProjectEdit, PartEdit,
+                               AuthorEdit, CheckerEdit});
     for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -472,6 +501,11 @@ void TMainForm::ConnectSignals() {
     ConnectGuarded(SaveAction, &QAction::triggered, this, &TMainForm::SaveActionExecute, "SaveActionExecute");
     ConnectGuarded(SaveAsAction, &QAction::triggered, this, &TMainForm::SaveAsActionExecute, "SaveAsActionExecute");
     ConnectGuarded(RecentMenu, &QMenu::aboutToShow, this, &TMainForm::FillRecentMenu, "FillRecentMenu");
+    // The title and the analysis' choices belong to the design, not to the results.
+    for (QLineEdit* edit : {ProjectEdit, PartEdit, AuthorEdit, CheckerEdit})
+        connect(edit, &QLineEdit::textEdited, this, [this] { DesignInfoChanged(); });
+    connect(AnalysisForm->RotorMassEdit, &QLineEdit::textEdited, this, [this] { DesignInfoChanged(); });
+    connect(AnalysisForm->LowSlidingSpeedCheck, &QCheckBox::clicked, this, [this] { DesignInfoChanged(); });
     // Every change of an input by the user makes the results shown stale and the design unsaved.
     for (QGroupBox* box : {BearingParameterBox, LubricationParameterBox})
         for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -536,6 +570,9 @@ void TMainForm::TranslateCaptions() {
                        {OilTypeLabel, controls::OilTypeCombo}};
     for (const auto& l : inputLabels) l.label->setText(Qs(InputLabel(l.input, installation)));
     BearingMaterialLabel->setText(UiText("Bearing Material"));
+    const std::pair<QLineEdit*, const char*> titleLabels[] = {
+        {ProjectEdit, "Project"}, {PartEdit, "Part"}, {AuthorEdit, "Author"}, {CheckerEdit, "Checked by"}};
+    for (const auto& [edit, text] : titleLabels) EditLabel(edit)->setText(UiText(text) + ":");
     const struct {
         QLabel* label;
         const char* key;
@@ -583,6 +620,8 @@ void TMainForm::SettingsActionExecute() {
     // Stored only when changed, so that an unset choice keeps following Ghostscript's presence.
     if (SettingsForm->AlsoWritePdf() != tarvisco::AlsoWritePdf(CurrentInstallation(), FindGhostscript().has_value()))
         Configuration->SetValue(AlsoWritePdfSetting, SettingsForm->AlsoWritePdf() ? "1" : "0");
+    if (SettingsForm->ReportOnCompute() != tarvisco::ReportOnCompute(CurrentInstallation()))
+        Configuration->SetValue(ReportOnComputeSetting, SettingsForm->ReportOnCompute() ? "1" : "0");
     // Saved at once: a logout or a signal before the window closes loses nothing.
     if (const Status saved = SaveSettings(); !saved)
         ShowErrorBox(this, UiText("Error"),

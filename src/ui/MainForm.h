@@ -15,7 +15,9 @@
 #include <QToolButton>
 #include <string>
 
+#include "Analysis.h"
 #include "Compute.h"
+#include "InputFile.h"
 #include "Widgets.h"
 
 namespace tarvisco {
@@ -50,6 +52,10 @@ public:
     bool HasUnsavedChanges() const { return isWindowModified(); }
     // The results on screen belong to other inputs than those typed now.
     bool ResultsStale() const { return stale_; }
+    // Who and what the design is for, as the report's title block prints it.
+    ReportTitle Title() const;
+    // What the design keeps beside its inputs: the title and the analysis window's Limits choices.
+    DesignInfo CurrentDesignInfo() const;
     // The advice text as the calculation wrote it (lines joined by a carriage return).
     const std::string& ProblemTextValue() const { return problemText_; }
     // The edit's label (object name: the edit's name + "Label").
@@ -95,6 +101,9 @@ public:
     // The status line: the rejected input, a failed report, stale results.
     QLabel* StatusText;
     // The analysis window, following each calculation.
+    // The report's title block: not inputs of the calculation, but of the design.
+    QWidget* TitlePanel;
+    QLineEdit *ProjectEdit, *PartEdit, *AuthorEdit, *CheckerEdit;
     QToolButton* AnalysisButton;
     QAction* AnalysisAction;
     class TAnalysisForm* AnalysisForm;
@@ -144,6 +153,7 @@ private:
     void CreateClientArea();
     QWidget* CreateDisplayPanel(QWidget* parent);
     QWidget* CreateCalculationPanel(QWidget* parent);
+    QWidget* CreateTitlePanel();
     QGroupBox* CreateBearingParameterBox();
     QGroupBox* CreateLubricationParameterBox();
     QGroupBox* CreateResultBox();
@@ -180,6 +190,16 @@ private:
     void OpenReport();
     // The PDF beside a written report, when the settings ask for one.
     void WriteReportPdf(const std::string& reportPath);
+    // The report of the results shown, written now (the Report button when
+    // Compute writes none, or after the title or the Limits choices changed).
+    // False (and the reason shown) when it could not be written.
+    bool WriteShownReport();
+    // The operating analysis for the report, of the state the method ran at,
+    // with the analysis window's Limits choices; none when it cannot be made.
+    std::optional<OperatingAnalysis> AnalyseForReport(const BearingInputs& state) const;
+    // The title or the Limits choices changed: the design is unsaved, and a
+    // report written before no longer shows them.
+    void DesignInfoChanged();
 
     // Design files, the recent files and the last inputs (MainFormDesign.cpp).
     // Puts the values into the inputs; returns what could not be used.
@@ -188,12 +208,14 @@ private:
     void SetDesignFile(const QString& path);
     void AddRecentFile(const QString& path);
     void FillRecentMenu();
+    void ApplyDesignInfo(const DesignInfo& info);
     void SaveLastInputs();
     void RestoreLastInputs();
 
     std::string ReportFileName_;
     QString reportPath_;
     QString reportError_; // why the report of the results shown could not be written
+    std::optional<Calculation> reportable_; // the results shown, past their inputs: what a report states
     QLineEdit* pendingSpeed_ = nullptr;
     QLineEdit* typedSpeed_ = nullptr; // the speed's edit the user typed in: a design keeps that one
     bool oilStateFound_ = false;      // the oil edits hold the state of the operating temperature found

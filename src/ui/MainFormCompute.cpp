@@ -4,13 +4,17 @@
 #include "OperatingTemperature.h"
 
 #include <QDesktopServices>
+#include <cmath>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
+#include "AnalysisForm.h"
+#include "AnalysisReport.h"
 #include "Common.h"
 #include "Forms.h"
 #include "Pdf.h"
+#include "SettingsForm.h"
 
 namespace tarvisco {
 
@@ -41,10 +45,22 @@ ComputeResult TMainForm::RunCompute(ComputeOptions options) {
     // The results about to be shown replace the old ones, and so does their report.
     ForgetResults();
     const Installation installation = CurrentInstallation();
-    PostScriptReportWriter report(installation);
+    // The report states what the window shows: the method's page, then the
+    // operating analysis. Unless every Compute is to write one, it waits for
+    // the Report button.
+    PostScriptReportWriter postScript(installation, Title());
+    AnalysisReportWriter withAnalysis(postScript, installation);
+    withAnalysis.SetAnalyser([this](const BearingInputs& state) { return AnalyseForReport(state); });
+    NoReportWriter none;
+    ReportWriter& report = ReportOnCompute(installation) ? static_cast<ReportWriter&>(withAnalysis) : none;
     // A report that cannot be written costs the report, not the results.
     options.reportFailure = ReportFailure::KeepResults;
     ComputeResult result = Compute(*this, *this, GlobalCharts(), report, installation, options);
+    // Past its inputs, as the analysis window follows it: results a report can state.
+    const Calculation& calculation = result.calculation;
+    if (!calculation.rejection && result.stop != StopKind::InputRejected && result.stop != StopKind::RangeMalformed &&
+        !result.quantities.empty())
+        reportable_ = calculation;
     if (!result.reportFailure.empty()) {
         reportError_ = UiText(errors::ReportFailed) + ": " + Qs(result.reportFailure);
         ReportFileName_.clear();
@@ -95,6 +111,7 @@ void TMainForm::ForgetResults() {
     ReportFileName_.clear();
     reportPath_.clear();
     reportError_.clear();
+    reportable_.reset();
     SetFontColor(ProblemText, nullptr);
     SetStatus({}, false);
 }
@@ -122,12 +139,88 @@ void TMainForm::OperatingTemperatureButtonClick() {
 void TMainForm::ReportButtonClick() {
     // A speed typed just now shows the results as stale before their report opens.
     CommitSpeedEdit();
-    if (!reportPath_.isEmpty())
+    const bool onDemand = !ReportOnCompute(CurrentInstallation());
+    // A report asked for and deleted since is simply written again for the results still shown.
+    if (onDemand && reportable_ && !stale_ && !reportPath_.isEmpty() && !QFileInfo(reportPath_).isFile())
+        reportPath_.clear();
+    if (!reportPath_.isEmpty()) {
         OpenReport();
-    else if (!reportError_.isEmpty())
+        return;
+    }
+    // The results shown have no report yet: written now, unless Compute's own failed.
+    if (reportable_ && !stale_ && (onDemand || reportError_.isEmpty())) {
+        if (WriteShownReport()) {
+            WriteReportPdf(reportPath_.toStdString());
+            OpenReport();
+        }
+    } else if (!reportError_.isEmpty()) {
         ShowErrorBox(this, UiText("Error"), reportError_);
-    else
+    } else if (reportable_ && stale_) {
+        ShowErrorBox(this, UiText("Error"), UiText("Inputs changed: press Compute"));
+    } else {
         ShowErrorBox(this, UiText("Error"), UiText("ERR:REPORT_NOT_READY"));
+    }
+}
+
+bool TMainForm::WriteShownReport() {
+    const Installation installation = CurrentInstallation();
+    PostScriptReportWriter postScript(installation, Title());
+    AnalysisReportWriter report(postScript, installation);
+    report.SetAnalyser([this](const BearingInputs& state) { return AnalyseForReport(state); });
+    try {
+        const std::string path = WriteReport(report, reportable_->state, reportable_->solution);
+        reportPath_ = QFileInfo(Qs(path)).absoluteFilePath();
+        SetReportFileName(QFileInfo(reportPath_).fileName().toStdString());
+        reportError_.clear();
+        return true;
+    } catch (const std::exception& error) {
+        reportError_ = UiText(errors::ReportFailed) + ": " + Qs(error.what());
+        ShowErrorBox(this, UiText("Error"), reportError_);
+        return false;
+    }
+}
+
+std::optional<OperatingAnalysis> TMainForm::AnalyseForReport(const BearingInputs& state) const {
+    try {
+        // The material chosen, else the data document's default, as the analysis window takes it.
+        const Installation installation = CurrentInstallation();
+        const OperatingDataOutcome data = LoadOperatingData(installation);
+        if (!data.data) return std::nullopt;
+        std::optional<BearingMaterial> material =
+            state.material.empty() ? std::nullopt : FindMaterial(*data.data, state.material);
+        if (!material) material = data.data->DefaultMaterial();
+        const LimitsChoice choice = LimitsChoiceOf(*AnalysisForm);
+        AnalysisOptions options;
+        options.rotorMass_kg = choice.rotorMass_kg;
+        options.lowSpeedLoadLimit = choice.lowSlidingSpeed;
+        return Analyse(state, *material, *data.data, GlobalCharts(), installation, options);
+    } catch (const std::exception&) {
+        // The method's page stands without it, as the analysis window then shows none.
+        return std::nullopt;
+    }
+}
+
+ReportTitle TMainForm::Title() const {
+    const auto text = [](const QLineEdit* edit) { return edit->text().trimmed().toStdString(); };
+    return {text(ProjectEdit), text(PartEdit), text(AuthorEdit), text(CheckerEdit)};
+}
+
+DesignInfo TMainForm::CurrentDesignInfo() const {
+    DesignInfo info;
+    info.title = Title();
+    const LimitsChoice choice = LimitsChoiceOf(*AnalysisForm);
+    if (std::isfinite(choice.rotorMass_kg)) info.rotorMass_kg = choice.rotorMass_kg;
+    info.lowSlidingSpeed = choice.lowSlidingSpeed;
+    return info;
+}
+
+void TMainForm::DesignInfoChanged() {
+    setWindowModified(true);
+    // The report written no longer prints what the window shows: Report writes it again.
+    if (!reportPath_.isEmpty()) {
+        reportPath_.clear();
+        ReportFileName_.clear();
+    }
 }
 
 void TMainForm::OpenReport() {

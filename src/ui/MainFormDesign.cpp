@@ -118,6 +118,7 @@ bool TMainForm::OpenDesign(const QString& path) {
         return false;
     }
     const QStringList unusable = ApplyDesignValues(design->values, design->oilStateFound);
+    ApplyDesignInfo(design->info);
     tarvisco::ResetResults(*this);
     ClearProblems(*this, *this);
     SetDesignFile(QFileInfo(path).absoluteFilePath());
@@ -137,7 +138,7 @@ bool TMainForm::OpenDesign(const QString& path) {
 
 bool TMainForm::SaveDesign(const QString& path) {
     QString error;
-    if (!WriteDesignFile(path, DesignValues(), error, oilStateFound_)) {
+    if (!WriteDesignFile(path, DesignValues(), error, oilStateFound_, CurrentDesignInfo())) {
         ShowErrorBox(this, UiText("Error"),
                      UiText("The design file could not be written") + ": " + QDir::toNativeSeparators(path) + ": " +
                          error);
@@ -244,14 +245,25 @@ QString TMainForm::LastInputsFile() {
 
 void TMainForm::SaveLastInputs() {
     QString error; // losing the last inputs is no reason to keep the program from closing
-    WriteDesignFile(LastInputsFile(), DesignValues(), error, oilStateFound_);
+    WriteDesignFile(LastInputsFile(), DesignValues(), error, oilStateFound_, CurrentDesignInfo());
 }
 
 void TMainForm::RestoreLastInputs() {
     if (!QFileInfo(LastInputsFile()).isFile()) return;
     QString error;
-    if (const auto design = ReadDesignFile(LastInputsFile(), error))
+    if (const auto design = ReadDesignFile(LastInputsFile(), error)) {
         ApplyDesignValues(design->values, design->oilStateFound);
+        ApplyDesignInfo(design->info);
+    }
+}
+
+void TMainForm::ApplyDesignInfo(const DesignInfo& info) {
+    const ReportTitle& title = info.title;
+    ProjectEdit->setText(Qs(title.project));
+    PartEdit->setText(Qs(title.part));
+    AuthorEdit->setText(Qs(title.author));
+    CheckerEdit->setText(Qs(title.checker));
+    SetLimitsChoice(*AnalysisForm, {info.rotorMass_kg.value_or(BearingInputs::Unset), info.lowSlidingSpeed});
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -264,6 +276,7 @@ void TMainForm::RestartActionExecute() {
     if (!MayDiscardChanges()) return;
     ResetInputMarks();
     ResetInputs();
+    ApplyDesignInfo({});
     tarvisco::ResetResults(*this);
     ClearProblems(*this, *this);
     AnalysisForm->Forget();

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <filesystem>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,8 @@
 #include "Services.h"
 
 namespace tarvisco {
+
+bool ReportOnCompute(const Installation& installation) { return installation.Setting(ReportOnComputeSetting) == "1"; }
 
 TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     setObjectName("SettingsForm");
@@ -53,6 +56,8 @@ void TSettingsForm::CreateControls() {
     DelReportsButton->setMinimumWidth(122);
     AlsoWritePdfCheck = new QCheckBox(this);
     AlsoWritePdfCheck->setObjectName("AlsoWritePdfCheck");
+    ReportOnComputeCheck = new QCheckBox(this);
+    ReportOnComputeCheck->setObjectName("ReportOnComputeCheck");
     // Buttons of our own roles rather than standard ones: those would take the
     // toolkit's texts and, in some desktops, icons.
     ButtonBox = new QDialogButtonBox(Qt::Horizontal, this);
@@ -91,6 +96,7 @@ void TSettingsForm::CreateLayout() {
     layout->addLayout(deletion);
     layout->addSpacing(6);
     layout->addWidget(AlsoWritePdfCheck);
+    layout->addWidget(ReportOnComputeCheck);
     layout->addStretch(1);
     layout->addSpacing(40);
     ButtonBox->layout()->setSpacing(4);
@@ -106,6 +112,7 @@ void TSettingsForm::SetKeyboardOrder() {
     setTabOrder(LanguageCombo, CancelButton);
     setTabOrder(CancelButton, DelReportsButton);
     setTabOrder(DelReportsButton, AlsoWritePdfCheck);
+    setTabOrder(AlsoWritePdfCheck, ReportOnComputeCheck);
 }
 
 void TSettingsForm::ConnectSignals() {
@@ -130,6 +137,8 @@ void TSettingsForm::FormCreate() {
     ReportDirEditLabel->setText(UiText("Calculation Report Folder"));
     DelReportsButton->setText(UiText("Delete old reports"));
     AlsoWritePdfCheck->setText(UiText("Also write PDF"));
+    ReportOnComputeCheck->setText(
+        UiText("Write a report on every Compute (else only when the report button is pressed)"));
     OkButton->setText(UiText("OK"));
     CancelButton->setText(UiText("Cancel"));
     LanguageCombo->clear();
@@ -155,6 +164,7 @@ void TSettingsForm::FormShow() {
     LanguageCombo->setCurrentIndex(index >= 0 ? index : LanguageCombo->findData(QStringLiteral("english")));
     ReportDirEdit->setText(Configuration ? Qs(Configuration->GetValue("ReportDir")) : QString());
     AlsoWritePdfCheck->setChecked(tarvisco::AlsoWritePdf(CurrentInstallation(), FindGhostscript().has_value()));
+    ReportOnComputeCheck->setChecked(tarvisco::ReportOnCompute(CurrentInstallation()));
 }
 
 QString TSettingsForm::Language() const {
@@ -204,12 +214,16 @@ QString TSettingsForm::ResolvedFolder(const QString& folder) {
 
 QStringList TSettingsForm::OldReports(const QString& folder, const QString& keep) {
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    // Files only, never through a link: what a link points to was not written here.
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive | QDir::NoSymLinks);
     dir.setNameFilters({QStringLiteral("report-*.ps"), QStringLiteral("report-*.pdf")});
+    // Only the names the program gives its reports: a "report-notes.ps" of the user's stays.
+    static const QRegularExpression written(QStringLiteral("^report-\\d{8}-\\d{6}(-\\d+)?\\.(ps|pdf)$"));
     // The report of the results on screen, and its PDF, stay.
     const QString keptBase = keep.isEmpty() ? QString() : QFileInfo(keep).absoluteFilePath().chopped(3);
     QStringList reports;
     for (const QString& name : dir.entryList()) {
+        if (!written.match(name).hasMatch()) continue;
         const QString path = QFileInfo(dir.filePath(name)).absoluteFilePath();
         if (!keptBase.isEmpty() && (path == keptBase + ".ps" || path == keptBase + ".pdf")) continue;
         reports << path;

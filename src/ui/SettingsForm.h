@@ -10,6 +10,13 @@
 
 namespace tarvisco {
 
+struct Installation;
+
+// The setting "ReportOnCompute": "1" writes a report on every Compute; else
+// (unset, "0") the report is written when the Report button asks for it.
+inline constexpr const char* ReportOnComputeSetting = "ReportOnCompute";
+bool ReportOnCompute(const Installation& installation);
+
 // Language and report folder; deletes the program's old reports on request.
 class TSettingsForm : public QDialog {
     Q_OBJECT
@@ -21,11 +28,14 @@ public:
     // The dictionary's name of the chosen language; the one in force when there is nothing to choose from.
     QString Language() const;
     bool AlsoWritePdf() const { return AlsoWritePdfCheck->isChecked(); }
+    bool ReportOnCompute() const { return ReportOnComputeCheck->isChecked(); }
 
     void ReportDirButtonClick();
     void DelReportsButtonClick();
-    // Deletes the program's reports ("report-*.ps") in folder (empty: the
-    // current folder); other files stay. Returns how many were deleted.
+    // Deletes the program's reports in folder (empty: the current folder):
+    // files named as it names them, "report-yyyymmdd-hhnnss.ps" (or "-2.ps",
+    // ...) and their PDFs; other files, folders and links stay. Returns how
+    // many were deleted.
     static int DeleteReports(const QString& folder, const QString& keep = {});
     // The reports DeleteReports would delete.
     static QStringList OldReports(const QString& folder, const QString& keep = {});
@@ -44,6 +54,7 @@ public:
     QLineEdit* ReportDirEdit;
     QPushButton *ReportDirButton, *DelReportsButton;
     QCheckBox* AlsoWritePdfCheck;
+    QCheckBox* ReportOnComputeCheck;
     // OK confirms, Cancel (and Escape) cancels.
     QDialogButtonBox* ButtonBox;
     QPushButton *OkButton, *CancelButton;

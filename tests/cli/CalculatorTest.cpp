@@ -509,6 +509,49 @@ TEST_F(CalculatorTest, AnalyseVerdictAndMaterialChoice) {
     EXPECT_NE(unknown.err.find("Tin bronze"), std::string::npos) << unknown.err;
 }
 
+// A design keeps its title and its analysis' choices: the calculator takes the
+// choices from the file unless its options say otherwise, and prints the title
+// on both pages of the report.
+TEST_F(CalculatorTest, TheDesignsTitleAndAnalysisChoicesComeFromItsFile) {
+    const std::string example = ReadAll(install / "example.ini");
+    std::ofstream(dir.path() / "titled.ini") << example
+                                             << "\n[design]\nproject=Feed pump (P-12) 100%\npart=Bearing B\n"
+                                                "rotor-mass=25\nload-limit=low-sliding-speed\n";
+    const Outcome run = Calc("--json --analyse --language english --data inst titled.ini");
+    ASSERT_LT(run.status, 2) << run.err;
+    const nlohmann::json json = Json(run);
+    const nlohmann::json& limits = json["analysis"]["limits"];
+    EXPECT_EQ(limits["stability"]["rotor_mass"], 25.0);
+    EXPECT_EQ(limits["stability"]["rotor_mass_from"], "input");
+    EXPECT_EQ(limits["p_lim_kind"], "low sliding speed");
+    const std::string report = ReadAll(json["report"].get<std::string>());
+    const auto count = [&](const std::string& line) {
+        std::size_t n = 0;
+        for (std::size_t at = report.find(line); at != std::string::npos; at = report.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\r\n(Project: Feed pump ) show\r\n/parenleft glyphshow\r\n(P-12) show\r\n/parenright "
+                    "glyphshow\r\n( 100%) show\r\n"),
+              2u);
+    EXPECT_EQ(count("\r\n(Part: Bearing B) show\r\n"), 2u);
+    EXPECT_EQ(count("\r\n(Author: ) show\r\n"), 1u);
+    const auto rendered = test::RunGhostscript({json["report"].get<std::string>()}, "-q -dSAFER");
+    if (rendered.exitCode != -1) {
+        EXPECT_EQ(rendered.exitCode, 0) << rendered.output;
+    }
+
+    // The options over the file.
+    const Outcome heavier = Calc("--json --analyse --rotor-mass 40 --data inst titled.ini");
+    ASSERT_LT(heavier.status, 2) << heavier.err;
+    EXPECT_EQ(Json(heavier)["analysis"]["limits"]["stability"]["rotor_mass"], 40.0);
+
+    // A value the design cannot mean stops the run, naming its line.
+    std::ofstream(dir.path() / "massless.ini") << example << "\n[design]\nrotor-mass=0\n";
+    const Outcome massless = Calc("--analyse --data inst massless.ini");
+    EXPECT_EQ(massless.status, 2);
+    EXPECT_NE(massless.err.find("rotor-mass \"0\" is no mass above 0 kg"), std::string::npos) << massless.err;
+}
+
 // What was asked and cannot be done ends with exit 2 and says why, never a
 // silent 0: the analysis of an unknown material, pictures of a sweep, an
 // empty list entry.

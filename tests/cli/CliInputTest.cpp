@@ -126,6 +126,69 @@ TEST(ReadInputFile, OneReaderForDesignsAndInputFiles) {
     EXPECT_EQ(piped.Texts().at("ShaftDiameterEdit"), "60");
 }
 
+// Beside its inputs a design keeps its title block and the analysis' choices;
+// an old design without them reads as before, and what cannot be used is
+// refused with its line rather than dropped.
+TEST(ReadInputFile, TheDesignSectionKeepsTheTitleAndTheAnalysisChoices) {
+    TempDir dir;
+    const std::string inputs = "[input]\nd=60\n";
+    const std::string author = [] {
+        std::string name;
+        for (std::size_t i = 0; i < MaxTitleChars; ++i) name += "\xC5\x99"; // ř: 80 characters, 160 bytes
+        return name;
+    }();
+    const GivenInputs read =
+        cli::ReadInputFile(dir.write("titled.ini", inputs +
+                                                       "[design]\noil-state=found\nproject = Pump (P-12) \\ 100% \n"
+                                                       "part=Bearing B\nauthor=" +
+                                                       author +
+                                                       "\nchecker=\nrotor-mass=12,5\n"
+                                                       "load-limit=low-sliding-speed\n"));
+    const DesignInfo& design = read.Design();
+    EXPECT_EQ(design.title.project, "Pump (P-12) \\ 100%");
+    EXPECT_EQ(design.title.part, "Bearing B");
+    EXPECT_EQ(design.title.author, author);
+    EXPECT_EQ(design.title.checker, "");
+    EXPECT_EQ(design.rotorMass_kg, 12.5);
+    EXPECT_TRUE(design.lowSlidingSpeed);
+    EXPECT_TRUE(read.OilStateFound());
+    EXPECT_EQ(read.Texts().size(), 1u);
+
+    EXPECT_TRUE(cli::ReadInputFile(dir.write("old.ini", inputs)).Design().Empty());
+    // An empty mass is F/g, and "normal" the default said aloud.
+    EXPECT_TRUE(cli::ReadInputFile(dir.write("plain.ini", inputs + "[design]\nrotor-mass=\nload-limit=normal\n"))
+                    .Design()
+                    .Empty());
+
+    const std::pair<std::string, std::string> refused[] = {
+        {"project=" + std::string(MaxTitleChars + 1, 'x'), "bad.ini:4: project is longer than 80 characters"},
+        {"checker=" + author + "x", "bad.ini:4: checker is longer than 80 characters"},
+        {"rotor-mass=0", "bad.ini:4: rotor-mass \"0\" is no mass above 0 kg"},
+        {"rotor-mass=-3", "is no mass above 0 kg"},
+        {"rotor-mass=heavy", "is no mass above 0 kg"},
+        {"rotor-mass=1e999", "is no mass above 0 kg"},
+        {"load-limit=fast", "bad.ini:4: load-limit \"fast\" is neither normal nor low-sliding-speed"},
+        {"part=A\npart=B", "bad.ini:5: part is given twice, also at "},
+    };
+    for (const auto& [line, reason] : refused) {
+        SCOPED_TRACE(line);
+        const auto file = dir.write("bad.ini", inputs + "[design]\n" + line + "\n");
+        for (const bool strict : {true, false}) {
+            try {
+                strict ? static_cast<void>(cli::ReadInputFile(file)) : static_cast<void>(ReadInputFileContents(file));
+                ADD_FAILURE() << "accepted";
+            } catch (const Error& error) {
+                EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+            }
+        }
+    }
+    // A key the section does not have is the window's to name and the calculator's to refuse, like an input's.
+    const auto unknown = dir.write("unknown.ini", inputs + "[design]\nreviewer=Eve\n");
+    ASSERT_EQ(ReadInputFileContents(unknown).unknown.size(), 1u);
+    EXPECT_EQ(ReadInputFileContents(unknown).unknown[0].key, "reviewer");
+    EXPECT_THROW(cli::ReadInputFile(unknown), Error);
+}
+
 // The speed twice is fine when it is the same speed, as the window converts it, or one of them is empty.
 TEST(ReadInputFile, TheSameSpeedBothWaysIsAccepted) {
     TempDir dir;

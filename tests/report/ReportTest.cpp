@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -536,6 +537,69 @@ TEST_F(ReportTest, VerdictsFollowTheirThresholds) {
         ASSERT_GE(last.size(), std::string(c.shows).size());
         EXPECT_EQ(last.substr(last.size() - std::string(c.shows).size()), c.shows) << last;
     }
+}
+
+// The title block prints whatever the user typed as text: parentheses,
+// backslashes, markup signs and "%" as glyphs inside strings, a sign the
+// report's font lacks as the sign of a missing glyph, and a long text cut at
+// its cell's edge, clear of the logos; every further page repeats project and part.
+TEST_F(ReportTest, TitleBlockPrintsAnyTextAsTextWithinItsCells) {
+    UseDictionary(
+        {{"REP:PROJECT", "Project"}, {"REP:PART", "Part"}, {"REP:AUTHOR", "Author"}, {"REP:CHECKER", "Checked by"}});
+    ReportTitle title;
+    title.project = "Pump (P-12)) \\ 100% ^x_y \\emdash  ( %%EOF";
+    title.part = std::string(MaxTitleChars, 'W');
+    title.author = "Jiří Novák";
+    title.checker = "李\tok";
+    ReportBegin(Here(), title);
+    ReportLine("first line");
+    ReportNewPage("Second page");
+    ReportLine("second line");
+    ReportEnd();
+
+    const Lines body = test::BodyLines(ReportFile());
+    const Lines text = test::ReadBack(body);
+    const auto count = [&](const std::string& entry) {
+        return std::count_if(text.begin(), text.end(), [&](const std::string& e) { return e.rfind(entry, 0) == 0; });
+    };
+    const std::string project =
+        "Project: Pump (P-12)) [backslash] 100% [asciicircum]x[underscore]y [backslash]emdash  ( %%EOF";
+    EXPECT_EQ(count(project + "<?grestore?>"), 2) << ::testing::PrintToString(text);
+    EXPECT_EQ(count("Part: " + title.part + "<?grestore?>"), 2);
+    EXPECT_EQ(count("Author: Ji[rcaron][iacute] Nov[aacute]k<?grestore?>"), 1);
+    EXPECT_EQ(count("Checked by: [lozenge][lozenge]ok<?grestore?>"), 1);
+    // Between the date and the first line of the body.
+    EXPECT_NE(std::find(body.begin(), body.end(), PsNumber(MmToPt(20)) + " " + PsNumber(MmToPt(240)) + " moveto"),
+              body.end());
+    EXPECT_NE(std::find(body.begin(), body.end(), "56.69291 651.9685 moveto"), body.end());
+
+    // Each field in a cell of its own: drawn inside a clip no wider than the room left of the
+    // logos on the first page, and inside the frame on the next.
+    int cells = 0;
+    bool firstPage = true;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] == "showpage") firstPage = false;
+        if (!body[i].ends_with(" rectclip")) continue;
+        ++cells;
+        double x = 0, y = 0, width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(body[i].c_str(), "%lf %lf %lf %lf", &x, &y, &width, &height), 4) << body[i];
+        EXPECT_LE(x + width, MmToPt(firstPage ? 168 : 200)) << body[i]; // the logos' strip begins at 477 pt
+        ASSERT_GE(i, 1u);
+        EXPECT_EQ(body[i - 1], "gsave");
+        const auto restore = std::find(body.begin() + static_cast<std::ptrdiff_t>(i), body.end(), "grestore");
+        ASSERT_NE(restore, body.end());
+        EXPECT_EQ(std::count_if(body.begin() + static_cast<std::ptrdiff_t>(i), restore,
+                                [](const std::string& line) { return line.ends_with(" moveto"); }),
+                  1);
+    }
+    EXPECT_EQ(cells, 6);
+    // Nothing of the text outside a string: a "%" there would comment out the rest of its line.
+    for (const auto& line : body) {
+        if (line.find('%') != std::string::npos) {
+            EXPECT_TRUE(line.starts_with("(") && line.ends_with(") show")) << line;
+        }
+    }
+    // The TearDown renders it in Ghostscript.
 }
 
 // Names from the data document are converted to the report's code page and

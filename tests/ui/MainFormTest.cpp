@@ -41,6 +41,8 @@ protected:
         StartServices();
         CreateWindows();
         form = MainForm;
+        // These tests follow the report each Compute writes; the report written on request has tests of its own.
+        if (Configuration) Configuration->SetValue(ReportOnComputeSetting, "1");
     }
     void TearDown() override {
         DestroyWindows();

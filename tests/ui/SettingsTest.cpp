@@ -143,9 +143,18 @@ TEST_F(SettingsTest, AccessorsGiveWhatTheDialogHoldsNow) {
 TEST_F(SettingsTest, DeletingOldReportsRemovesOnlyTheProgramsReports) {
     const fs::path reports = folder.Path() / "typed";
     fs::create_directories(reports / "report-folder.ps");
-    const char* files[] = {"report-20261215-101010.ps", "report-1.ps", "drawing.ps", "report-notes.txt",
-                           "old-report-1.ps"};
+    // Only the names the program gives its reports; "report-1.ps" and "report-notes.ps" are the user's.
+    const char* files[] = {"report-20261215-101010.ps",
+                           "report-20261215-101010-2.pdf",
+                           "drawing.ps",
+                           "report-notes.txt",
+                           "old-report-1.ps",
+                           "report-1.ps",
+                           "report-notes.ps"};
     for (const char* name : files) std::ofstream(reports / name) << "%!PS\n";
+    // A link named like a report leads elsewhere: neither it nor what it points to is the program's to delete.
+    std::ofstream(folder.Path() / "elsewhere.ps") << "%!PS\n";
+    fs::create_symlink(folder.Path() / "elsewhere.ps", reports / "report-20261215-111111.ps");
     std::ofstream(folder.Path() / "report-20261215-000000.ps") << "%!PS\n";
 
     // Answered No: nothing goes.
@@ -161,7 +170,7 @@ TEST_F(SettingsTest, DeletingOldReportsRemovesOnlyTheProgramsReports) {
         EXPECT_TRUE(text.contains(QString::fromStdString(reports.string()))) << text.toStdString();
         EXPECT_TRUE(text.endsWith("Reports to delete: 2")) << text.toStdString();
     }
-    EXPECT_TRUE(fs::exists(reports / "report-1.ps"));
+    EXPECT_TRUE(fs::exists(reports / "report-20261215-101010-2.pdf"));
 
     // Yes: the reports of the typed folder go, not those of the stored (current) one.
     {
@@ -176,13 +185,44 @@ TEST_F(SettingsTest, DeletingOldReportsRemovesOnlyTheProgramsReports) {
     for (const auto& entry : fs::directory_iterator(reports)) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left,
-              (std::vector<std::string>{"drawing.ps", "old-report-1.ps", "report-folder.ps", "report-notes.txt"}));
+              (std::vector<std::string>{"drawing.ps", "old-report-1.ps", "report-1.ps", "report-20261215-111111.ps",
+                                        "report-folder.ps", "report-notes.ps", "report-notes.txt"}));
+    EXPECT_TRUE(fs::is_symlink(reports / "report-20261215-111111.ps"));
+    EXPECT_TRUE(fs::exists(folder.Path() / "elsewhere.ps"));
     EXPECT_TRUE(fs::exists(folder.Path() / "report-20261215-000000.ps"));
 
     // An empty folder text is the current folder.
     EXPECT_EQ(TSettingsForm::DeleteReports(""), 1);
     EXPECT_FALSE(fs::exists(folder.Path() / "report-20261215-000000.ps"));
     EXPECT_TRUE(fs::exists(folder.Path() / "Tarvisco.dax"));
+}
+
+// Reports are kept only when asked: by default Compute writes none, and the
+// choice to write one on every Compute is stored only when confirmed.
+TEST_F(SettingsTest, ReportOnEveryComputeIsOffUntilChosenAndConfirmed) {
+    const auto confirm = [](bool check, bool ok) {
+        bool shown = false;
+        ModalCloser closer([&](QWidget* dialog) {
+            auto* settings = qobject_cast<TSettingsForm*>(dialog);
+            if (!settings) return false;
+            shown = settings->ReportOnComputeCheck->isChecked();
+            settings->ReportOnComputeCheck->setChecked(check);
+            (ok ? settings->OkButton : settings->CancelButton)->click();
+            return true;
+        });
+        MainForm->SettingsAction->trigger();
+        return shown;
+    };
+    EXPECT_FALSE(ReportOnCompute(CurrentInstallation()));
+    EXPECT_FALSE(confirm(true, false)); // cancelled: nothing stored
+    EXPECT_EQ(Configuration->GetValue(ReportOnComputeSetting), "");
+    EXPECT_FALSE(confirm(true, true));
+    EXPECT_EQ(Configuration->GetValue(ReportOnComputeSetting), "1");
+    EXPECT_TRUE(ReportOnCompute(CurrentInstallation()));
+    EXPECT_TRUE(confirm(false, true));
+    EXPECT_FALSE(ReportOnCompute(CurrentInstallation()));
+    EXPECT_EQ(SettingsForm->ReportOnComputeCheck->text(),
+              "Write a report on every Compute (else only when the report button is pressed)");
 }
 
 TEST_F(SettingsTest, FolderButtonStartsInTheProgramsFolderAndTakesTheChosenFolder) {

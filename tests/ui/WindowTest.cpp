@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "AboutForm.h"
+#include "AnalysisForm.h"
 #include "CliInput.h"
 #include "Common.h"
 #include "Compute.h"
@@ -59,6 +60,8 @@ protected:
         StartServices();
         CreateWindows();
         form = MainForm;
+        // These tests follow the report each Compute writes; the report written on request has tests of its own.
+        if (Configuration) Configuration->SetValue(ReportOnComputeSetting, "1");
     }
     void TearDown() override {
         DestroyWindows();
@@ -626,6 +629,147 @@ TEST_F(ShippedWindowTest, DeletingOldReportsKeepsTheReportOfTheResultsShown) {
     EXPECT_TRUE(boxes[0].contains(folderName)) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].endsWith("Reports to delete: 1")) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[1].startsWith("Reports deleted: 1 / 1")) << boxes[1].toStdString();
+}
+
+// The reports in a folder, by name.
+std::vector<std::string> ReportsIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::size_t Pages(const std::string& report) {
+    std::size_t pages = 0;
+    for (std::size_t at = report.find("\nshowpage"); at != std::string::npos; at = report.find("\nshowpage", at + 1))
+        ++pages;
+    return pages;
+}
+
+// The second page: the analysis as its page shows it, without the foot (which names whose data the calculator used).
+std::string AnalysisPage(const std::string& report) {
+    const std::size_t first = report.find("\nshowpage");
+    const std::size_t end = report.rfind("/Helvetica 7 font");
+    if (first == std::string::npos || end == std::string::npos || end < first) return {};
+    return report.substr(first, end - first);
+}
+
+// Unless the settings ask for a report on every Compute, Compute writes none:
+// the Report button writes the report of the results shown, with the
+// analysis page, and opens it; pressed again it opens the same file.
+TEST_F(ShippedWindowTest, AReportIsWrittenWhenAskedForUnlessEveryComputeIsToWriteOne) {
+    Configuration->SetValue(ReportOnComputeSetting, "");
+    const fs::path reports = folder.Path() / Configuration->GetValue("ReportDir");
+    ShowActive();
+    TypeExample();
+    UrlCatcher catcher;
+    ModalCloser closer;
+    form->ComputeButton->click();
+    ASSERT_EQ(form->ResultIndicator->PictureIndex(), 1);
+    EXPECT_TRUE(ReportsIn(reports).empty());
+    EXPECT_TRUE(form->ReportPath().isEmpty());
+
+    form->ReportButton->click();
+    ASSERT_EQ(ReportsIn(reports).size(), 1u);
+    const QString written = form->ReportPath();
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened[0].toLocalFile(), written);
+    const std::string report = ReadAll(written.toStdString());
+    EXPECT_EQ(Pages(report), 2u);
+    EXPECT_NE(report.find("(Operating analysis) show"), std::string::npos);
+    form->ReportButton->click();
+    EXPECT_EQ(catcher.opened.size(), 2);
+    EXPECT_EQ(ReportsIn(reports).size(), 1u);
+    // Deleted since, it is written again rather than computed again.
+    ASSERT_TRUE(QFile::remove(written));
+    form->ReportButton->click();
+    EXPECT_EQ(catcher.opened.size(), 3);
+    EXPECT_EQ(ReportsIn(reports).size(), 1u);
+
+    // A title typed afterwards makes the design unsaved, not the results stale; the next report prints it.
+    Type(form->ProjectEdit, "Feed pump P-12");
+    EXPECT_TRUE(form->HasUnsavedChanges());
+    EXPECT_FALSE(form->ResultsStale());
+    form->ReportButton->click();
+    ASSERT_EQ(ReportsIn(reports).size(), 2u);
+    EXPECT_NE(ReadAll(form->ReportPath().toStdString()).find("(Project: Feed pump P-12) show"), std::string::npos);
+
+    // Stale results keep the report they have, and get none written for them.
+    Type(form->ExtLoadEdit, "20000");
+    form->ReportButton->click();
+    EXPECT_EQ(catcher.opened.size(), 5);
+    EXPECT_EQ(ReportsIn(reports).size(), 2u);
+    form->ComputeButton->click();
+    Type(form->ExtLoadEdit, "10000");
+    form->ReportButton->click();
+    EXPECT_EQ(catcher.opened.size(), 5);
+    EXPECT_EQ(ReportsIn(reports).size(), 2u);
+    EXPECT_EQ(closer.Texts(), QStringList{"Inputs changed: press Compute"});
+
+    // Asked for on every Compute, the report comes with the results, the analysis included.
+    Configuration->SetValue(ReportOnComputeSetting, "1");
+    form->ComputeButton->click();
+    ASSERT_EQ(ReportsIn(reports).size(), 3u);
+    EXPECT_EQ(Pages(ReadAll(form->ReportPath().toStdString())), 2u);
+    EXPECT_EQ(closer.Boxes().size(), 1u) << closer.Texts().join(" | ").toStdString();
+}
+
+// The title and the Limits tab's choices travel in the design file; reopened,
+// they come back, and tarvisco-calc --analyse reads the same file to the same
+// analysis page the window's report carries.
+TEST_F(ShippedWindowTest, ADesignKeepsItsTitleAndAnalysisChoicesAndTheCalculatorAgrees) {
+    ShowActive();
+    TypeExample();
+    ModalCloser closer;
+    Type(form->ProjectEdit, "Feed pump (P-12)");
+    Type(form->PartEdit, "Bearing B");
+    form->AuthorEdit->setText(QString::fromUtf8("Jiří Novák")); // beyond what the test's keyboard types
+    Type(form->CheckerEdit, "E. Checker");
+    Type(form->AnalysisForm->RotorMassEdit, "25");
+    form->AnalysisForm->LowSlidingSpeedCheck->click();
+    EXPECT_TRUE(form->HasUnsavedChanges());
+
+    const QString path = QString::fromStdString((folder.Path() / "titled.ini").string());
+    ASSERT_TRUE(form->SaveDesign(path));
+    const std::string text = ReadAll(path.toStdString());
+    for (const char* line :
+         {"\n[design]\n", "\nproject=Feed pump (P-12)\n", "\npart=Bearing B\n", "\nauthor=Jiří Novák\n",
+          "\nchecker=E. Checker\n", "\nrotor-mass=25\n", "\nload-limit=low-sliding-speed\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+
+    form->RestartActionExecute();
+    EXPECT_TRUE(form->ProjectEdit->text().isEmpty());
+    EXPECT_TRUE(form->AnalysisForm->RotorMassEdit->text().isEmpty());
+    EXPECT_FALSE(form->AnalysisForm->LowSlidingSpeedCheck->isChecked());
+    ASSERT_TRUE(form->OpenDesign(path));
+    EXPECT_EQ(form->ProjectEdit->text(), "Feed pump (P-12)");
+    EXPECT_EQ(form->PartEdit->text(), "Bearing B");
+    EXPECT_EQ(form->AuthorEdit->text(), QString::fromUtf8("Jiří Novák"));
+    EXPECT_EQ(form->CheckerEdit->text(), "E. Checker");
+    EXPECT_EQ(form->AnalysisForm->RotorMassEdit->text(), "25");
+    EXPECT_TRUE(form->AnalysisForm->LowSlidingSpeedCheck->isChecked());
+    EXPECT_FALSE(form->HasUnsavedChanges());
+
+    form->ComputeButton->click();
+    ASSERT_EQ(form->ResultIndicator->PictureIndex(), 1);
+    const std::string window = ReadAll(form->ReportPath().toStdString());
+    const std::string page = AnalysisPage(window);
+    EXPECT_NE(page.find("(Rotor mass per bearing: m = 25.00 kg) show"), std::string::npos) << page.substr(0, 2000);
+    EXPECT_NE(page.find("(low sliding speed) show"), std::string::npos);
+    EXPECT_NE(window.find("(Checked by: E. Checker) show"), std::string::npos);
+
+    // The calculator, on the file as saved, with the report folder of its own.
+    const fs::path own = folder.Path() / "calc-reports";
+    fs::create_directories(own);
+    const fs::path json = folder.Path() / "calc.json";
+    const std::string command = "LC_ALL=C \"" CALCULATOR "\" --analyse --json --language english --data \"" +
+                                folder.Path().string() + "\" --report-dir \"" + own.string() + "\" \"" +
+                                path.toStdString() + "\" >\"" + json.string() + "\" 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(json);
+    const auto calculated = ReportsIn(own);
+    ASSERT_EQ(calculated.size(), 1u) << ReadAll(json);
+    EXPECT_EQ(AnalysisPage(ReadAll(own / calculated[0])), page);
+    EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
 }
 
 } // namespace
