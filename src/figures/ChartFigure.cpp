@@ -141,8 +141,18 @@ QImage ChartImage(const TEmpiricalGraph& graph, const ChartMark& mark, const Tex
     return image;
 }
 
-Figure ChartFigure(const TEmpiricalGraph& graph, const ChartMark& mark, const TextOf& text, char separator) {
-    const QImage image = ChartImage(graph, mark, text, separator);
+Figure ChartFigure(const TEmpiricalGraph& graph, const ChartMark& mark, const TextOf& text, char separator,
+                   const QString& clearance) {
+    QImage image = ChartImage(graph, mark, text, separator);
+    if (!clearance.isEmpty() && !image.isNull()) {
+        // over the picture's top margin, where the charts carry no curve
+        if (!mark.located) image = image.copy(); // the cached picture itself otherwise
+        QPainter p(&image);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(plot::Font(22, true, false));
+        plot::HaloText(p, QRectF(16, 4, image.width() - 32, 34), Qt::AlignRight | Qt::AlignVCenter, clearance,
+                       QColor(0x20, 0x20, 0x20));
+    }
     return {ChartFigureName(mark.chart), image.size(),
             [image](QPainter& p, const QRectF& area) { p.drawImage(area, image); }};
 }
