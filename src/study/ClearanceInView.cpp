@@ -113,8 +113,13 @@ LambdaReadings CompareLambda(const BearingInputs& inputs, const BearingSolution&
     r.ld = solution.ld;
     if (film.solved) r.exact = film.point.lambda;
     if (!std::isfinite(r.ld)) return r;
+    const auto own = [&r] {
+        const auto curve = ParseStrictNumber(r.below);
+        r.ownCurve = !r.between && curve && std::abs(*curve - r.ld) <= 1e-6;
+    };
     if (!inputs.curvesBetween) {
         if (const auto curve = charts.NearestCurve(Chart::LambdaSo, r.ld)) r.below = r.above = *curve;
+        own();
         return r;
     }
     // The curves the method read between: the nearest at or below l/d and at or
@@ -133,6 +138,7 @@ LambdaReadings CompareLambda(const BearingInputs& inputs, const BearingSolution&
     if (r.below.empty()) r.below = r.above = minName;
     if (r.above.empty()) r.below = r.above = maxName;
     r.between = r.below != r.above;
+    own();
     return r;
 }
 

@@ -61,6 +61,7 @@ struct LambdaReadings {
     double ld = BearingInputs::Unset;
     std::string below, above; // the curve read (the same twice), or the two read between
     bool between = false;
+    bool ownCurve = false; // the curve read is the bearing's own l/d: only the drawing and the solver differ
     // They differ as shown with this many decimals.
     bool Differ(int decimals = 3) const;
 };

@@ -433,15 +433,24 @@ TEST_F(Example, TheFilmsLambdaIsComparedWithTheCurvesTheMethodRead) {
     EXPECT_FALSE(nearest.between);
     EXPECT_EQ(nearest.below, Charts().NearestCurve(Chart::LambdaSo, solution.ld).value_or("?"));
     EXPECT_EQ(nearest.above, nearest.below);
+    EXPECT_EQ(nearest.below, "0.75"); // the example's l/d has a curve of its own
+    EXPECT_TRUE(nearest.ownCurve);
 
-    // a fit's case reads between the two curves around an l/d that has none of its own
+    // an l/d without a curve: the method reads the nearest one, a fit's case the two around it
     BearingInputs odd = inputs;
     odd.l_mm = 0.83 * odd.d_mm;
+    const BearingSolution near = Solve(odd, Charts());
+    ASSERT_TRUE(near.Complete());
+    const LambdaReadings other = CompareLambda(odd, near, SolveFilm(odd, near), Charts());
+    EXPECT_FALSE(other.between);
+    EXPECT_FALSE(other.ownCurve);
+    EXPECT_EQ(other.below, Charts().NearestCurve(Chart::LambdaSo, near.ld).value_or("?"));
     odd.curvesBetween = true;
     const BearingSolution at = Solve(odd, Charts());
     ASSERT_TRUE(at.Complete());
     const LambdaReadings between = CompareLambda(odd, at, SolveFilm(odd, at), Charts());
     ASSERT_TRUE(between.between);
+    EXPECT_FALSE(between.ownCurve);
     const double below = ParseStrictNumber(between.below).value_or(NAN);
     const double above = ParseStrictNumber(between.above).value_or(NAN);
     EXPECT_LT(below, 0.83);
