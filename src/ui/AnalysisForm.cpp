@@ -932,18 +932,19 @@ void TAnalysisForm::Show(std::shared_ptr<const AnalysisResult> result) {
         const LambdaReadings& lr = result->lambda;
         QString lambdaText;
         if (lr.Differ()) {
-            const QString exact = number(lr.exact, 3), ld = number(lr.ld, 3), chart = number(lr.chart, 3);
+            const QString exact = "λ = " + number(lr.exact, 3), ld = number(lr.ld, 3),
+                          chart = "λ = " + number(lr.chart, 3);
             if (lr.between)
-                lambdaText = UiText("λ = %1 is solved at the bearing's own l/d = %2; the charts are read between the "
-                                    "curves l/d = %3 and %4: λ = %5")
+                lambdaText = UiText("%1 is solved at the bearing's own l/d = %2; the charts are read between the "
+                                    "curves l/d = %3 and %4: %5")
                                  .arg(exact, ld, Qs(lr.below), Qs(lr.above), chart);
             else if (lr.ownCurve)
-                lambdaText = UiText("λ = %1 is solved at l/d = %2; the chart's curve for this l/d reads λ = %3, as "
+                lambdaText = UiText("%1 is solved at l/d = %2; the chart's curve for this l/d reads %3, as "
                                     "closely as a drawn curve can be read")
                                  .arg(exact, ld, chart);
             else
-                lambdaText = UiText("λ = %1 is solved at the bearing's own l/d = %2; the chart reads its nearest "
-                                    "curve, l/d = %3: λ = %4")
+                lambdaText = UiText("%1 is solved at the bearing's own l/d = %2; the chart reads its nearest "
+                                    "curve, l/d = %3: %4")
                                  .arg(exact, ld, Qs(lr.below), chart);
         }
         FilmLambdaText->setText(lambdaText);
