@@ -141,8 +141,20 @@ QImage ChartImage(const TEmpiricalGraph& graph, const ChartMark& mark, const Tex
     return image;
 }
 
-Figure ChartFigure(const TEmpiricalGraph& graph, const ChartMark& mark, const TextOf& text, char separator) {
-    const QImage image = ChartImage(graph, mark, text, separator);
+Figure ChartFigure(const TEmpiricalGraph& graph, const ChartMark& mark, const TextOf& text, char separator,
+                   const QString& clearance) {
+    QImage image = ChartImage(graph, mark, text, separator);
+    if (!clearance.isEmpty() && !image.isNull()) {
+        // over the picture's top margin, where the charts carry no curve
+        if (!mark.located) image = image.copy(); // the cached picture itself otherwise
+        // in proportion to the picture, so that it reads wherever the whole chart fits into the view
+        const int size = std::max(22, image.width() / 70);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(plot::Font(size, true, false));
+        plot::HaloText(p, QRectF(size, size / 2, image.width() - 2 * size, size * 1.6),
+                       Qt::AlignHCenter | Qt::AlignVCenter, clearance, QColor(0x20, 0x20, 0x20));
+    }
     return {ChartFigureName(mark.chart), image.size(),
             [image](QPainter& p, const QRectF& area) { p.drawImage(area, image); }};
 }

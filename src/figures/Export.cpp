@@ -91,15 +91,18 @@ Written WriteFigures(const QString& folder, const BearingInputs& inputs, const T
     const TEmpiricalGraph* graphs[5] = {ChartSlot(Chart::LambdaSo), ChartSlot(Chart::LambdaFPsi),
                                         ChartSlot(Chart::LambdaQz), ChartSlot(Chart::LambdaQpO),
                                         ChartSlot(Chart::LambdaQpM)};
+    // One calculation, at the method's own clearance; the titles say so as the window's do.
+    const QString clearance =
+        ClearanceTitle(InView(ClearanceChoice::Recommended, inputs, solution, nullptr), text, separator);
     std::vector<Figure> figures;
     for (const ChartMark& mark : ChartMarks(inputs, solution, charts, graphs))
         if (const TEmpiricalGraph* graph = graphs[static_cast<int>(mark.chart)]; graph && graph->HasPicture())
-            figures.push_back(ChartFigure(*graph, mark, text, separator));
+            figures.push_back(ChartFigure(*graph, mark, text, separator, clearance));
     const FilmView film = SolveFilm(inputs, solution);
-    figures.push_back(FilmMapFigure(film, text, separator));
-    figures.push_back(FilmMidplaneFigure(film, text, separator));
-    figures.push_back(StudyFigure(SpeedStudy(inputs, charts), text, separator));
-    figures.push_back(StudyFigure(LoadStudy(inputs, charts), text, separator));
+    figures.push_back(FilmMapFigure(film, text, separator, clearance));
+    figures.push_back(FilmMidplaneFigure(film, text, separator, clearance));
+    figures.push_back(StudyFigure(SpeedStudy(inputs, charts), text, separator, clearance));
+    figures.push_back(StudyFigure(LoadStudy(inputs, charts), text, separator, clearance));
     const QDir dir(folder);
     for (const Figure& figure : figures)
         for (const auto& [suffix, encode] : {std::pair{".png", &PngBytes}, std::pair{".svg", &SvgBytes}}) {

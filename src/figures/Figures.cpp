@@ -33,8 +33,25 @@ const std::vector<std::string>& FigureTextKeys() {
         "temperature not met",
         "beyond the charts or no heat balance",
         "where the charts end",
+        "at",
+        "the method's recommended clearance",
+        "smallest clearance of",
+        "mean clearance of",
+        "largest clearance of",
     };
     return keys;
+}
+
+QString ClearanceTitle(const ClearanceInView& view, const TextOf& text, char sep) {
+    QString which;
+    switch (view.shown) {
+    case ClearanceChoice::Recommended: which = text("the method's recommended clearance"); break;
+    case ClearanceChoice::Min: which = text("smallest clearance of"); break;
+    case ClearanceChoice::Mean: which = text("mean clearance of"); break;
+    case ClearanceChoice::Max: which = text("largest clearance of"); break;
+    }
+    if (view.shown != ClearanceChoice::Recommended) which += QStringLiteral(" ") + QString::fromStdString(view.fit);
+    return text("at") + QStringLiteral(" ψ = %1 ‰ (%2)").arg(Number(view.psi * 1000, 3, sep), which);
 }
 
 } // namespace tarvisco::figures

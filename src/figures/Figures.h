@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ChartMarks.h"
+#include "ClearanceInView.h"
 #include "FilmView.h"
 #include "Study.h"
 
@@ -30,17 +31,26 @@ struct Figure {
 // Stem of a chart's picture ("chart-lambda-so", ...).
 QString ChartFigureName(Chart chart);
 
-// The chart picture as it was loaded, the curve read in full colour and the
-// others faded, a cross-hair at the reading and its value written beside it.
-QImage ChartImage(const TEmpiricalGraph& graph, const ChartMark& mark, const TextOf& text, char decimalSeparator);
-Figure ChartFigure(const TEmpiricalGraph& graph, const ChartMark& mark, const TextOf& text, char decimalSeparator);
+// Which clearance a picture is drawn at, for its title: "at ψ = 0.750 ‰
+// (smallest clearance of H7/f7)" or "at ψ = 1.252 ‰ (the method's recommended clearance)".
+QString ClearanceTitle(const ClearanceInView& view, const TextOf& text, char decimalSeparator);
 
+// The chart picture as it was loaded, the curve read in full colour and the
+// others faded, a cross-hair at the reading and its value written beside it;
+// clearance, when given, written over its top edge.
+QImage ChartImage(const TEmpiricalGraph& graph, const ChartMark& mark, const TextOf& text, char decimalSeparator);
+Figure ChartFigure(const TEmpiricalGraph& graph, const ChartMark& mark, const TextOf& text, char decimalSeparator,
+                   const QString& clearance = QString());
+
+// The pictures below add clearance (ClearanceTitle), when given, to their titles.
 // The pressure field over the unwrapped bearing with its colour scale.
-Figure FilmMapFigure(const FilmView& film, const TextOf& text, char decimalSeparator);
+Figure FilmMapFigure(const FilmView& film, const TextOf& text, char decimalSeparator,
+                     const QString& clearance = QString());
 // The pressure along the mid-plane with p_max.
-Figure FilmMidplaneFigure(const FilmView& film, const TextOf& text, char decimalSeparator);
+Figure FilmMidplaneFigure(const FilmView& film, const TextOf& text, char decimalSeparator,
+                          const QString& clearance = QString());
 // h_min and the outlet temperature over speed or load, with the limits.
-Figure StudyFigure(const Study& study, const TextOf& text, char decimalSeparator);
+Figure StudyFigure(const Study& study, const TextOf& text, char decimalSeparator, const QString& clearance = QString());
 
 // A design map: the calculation over the grid of two inputs, x varying slowest.
 struct DesignMapPoint {

@@ -56,7 +56,13 @@ double FieldAt(const FilmView& film, double theta, int r, int rows) {
 
 } // namespace
 
-Figure FilmMapFigure(const FilmView& film, const TextOf& text, char sep) {
+namespace {
+QString Titled(const QString& title, const QString& clearance) {
+    return clearance.isEmpty() ? title : title + QStringLiteral(" ") + clearance;
+}
+} // namespace
+
+Figure FilmMapFigure(const FilmView& film, const TextOf& text, char sep, const QString& clearance) {
     Figure f{QStringLiteral("film-pressure-field"), QSize(960, 440), {}, true};
     if (!film.solved) {
         const QString why = text("The film could not be solved at this operating point");
@@ -68,7 +74,7 @@ Figure FilmMapFigure(const FilmView& film, const TextOf& text, char sep) {
     const QImage field = plot::FieldImage(
         720, 180, [&](int c, int r) { return FieldAt(film, (c + 0.5) / 2, r, 180); }, 0, high);
     plot::XYPlot plot;
-    plot.title = text("Pressure in the film over the unwrapped bearing");
+    plot.title = Titled(text("Pressure in the film over the unwrapped bearing"), clearance);
     plot.x = {text("angle from the widest gap in the direction of rotation") + QStringLiteral(" [°]"), false, 0.0,
               360.0};
     const double halfWidth = film.z_mm.empty() ? 1 : std::abs(film.z_mm.front());
@@ -109,7 +115,7 @@ Figure FilmMapFigure(const FilmView& film, const TextOf& text, char sep) {
     return f;
 }
 
-Figure FilmMidplaneFigure(const FilmView& film, const TextOf& text, char sep) {
+Figure FilmMidplaneFigure(const FilmView& film, const TextOf& text, char sep, const QString& clearance) {
     Figure f{QStringLiteral("film-midplane-pressure"), QSize(960, 400), {}, true};
     if (!film.solved) {
         const QString why = text("The film could not be solved at this operating point");
@@ -117,7 +123,7 @@ Figure FilmMidplaneFigure(const FilmView& film, const TextOf& text, char sep) {
         return f;
     }
     plot::XYPlot plot;
-    plot.title = text("Pressure along the mid-plane");
+    plot.title = Titled(text("Pressure along the mid-plane"), clearance);
     plot.x = {text("angle from the widest gap in the direction of rotation") + QStringLiteral(" [°]"), false, 0.0,
               360.0};
     plot.y = {text("pressure") + QStringLiteral(" p [MPa]"), false, 0.0, std::nullopt};

@@ -5,7 +5,7 @@
 
 namespace tarvisco::figures {
 
-Figure StudyFigure(const Study& study, const TextOf& text, char sep) {
+Figure StudyFigure(const Study& study, const TextOf& text, char sep, const QString& clearance) {
     const bool speed = study.over == Study::Over::Speed;
     Figure f{speed ? QStringLiteral("speed-study") : QStringLiteral("load-study"), QSize(960, 640), {}, true};
     const QString xTitle =
@@ -17,6 +17,10 @@ Figure StudyFigure(const Study& study, const TextOf& text, char sep) {
     plot::XYPlot film, heat;
     film.title = speed ? text("Minimum oil film thickness over speed") : text("Minimum oil film thickness over load");
     heat.title = speed ? text("Outlet temperature over speed") : text("Outlet temperature over load");
+    if (!clearance.isEmpty()) {
+        film.title += QStringLiteral(" ") + clearance;
+        heat.title += QStringLiteral(" ") + clearance;
+    }
     film.x = heat.x = {xTitle, false, std::nullopt, std::nullopt};
     film.y = {QStringLiteral("h_min [µm]"), false, 0.0, std::nullopt};
     heat.y = {QStringLiteral("t [°C]"), false, std::nullopt, std::nullopt};

@@ -136,9 +136,14 @@ void XYPlot::Draw(QPainter& p, const QRectF& area) const {
     p.drawText(QRectF(-f.height() / 2, 0, f.height(), fontSize + 8), Qt::AlignHCenter | Qt::AlignTop, y.title);
     p.restore();
     if (!title.isEmpty()) {
-        p.setFont(Font(fontSize + 1, true, false));
+        // A long title (one that names its clearance, say) in a narrow plot gets a smaller type, then an ellipsis.
+        int size = fontSize + 1;
+        QFont font = Font(size, true, false);
+        while (size > fontSize - 3 && QFontMetricsF(font).horizontalAdvance(title) > f.width())
+            font = Font(--size, true, false);
+        p.setFont(font);
         p.drawText(QRectF(f.left(), area.top() + 2, f.width(), 1.6 * fontSize), Qt::AlignLeft | Qt::AlignVCenter,
-                   title);
+                   QFontMetricsF(font).elidedText(title, Qt::ElideRight, f.width()));
     }
 
     p.setClipRect(f.adjusted(-1, -1, 1, 1));

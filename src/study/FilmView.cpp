@@ -13,7 +13,8 @@ FilmView SolveFilm(const BearingInputs& in, const BearingSolution& s) {
     v.bearing = {.load = in.F_N,
                  .diameter = 2 * s.r_m,
                  .length = in.l_mm / 1000,
-                 .relativeClearance = s.psi,
+                 // the clearance the method's film ran with: ψ, or a fit's own
+                 .relativeClearance = std::isnan(s.psiFilm) ? s.psi : s.psiFilm,
                  .viscosity = s.eta_Pa_s,
                  .omega = in.omega_rad_s};
     if (s.stage < Stage::FilmThickness || !std::isfinite(s.So) || !std::isfinite(s.ld) ||

@@ -8,7 +8,9 @@
 #include <QHeaderView>
 #include <QMetaObject>
 #include <QAction>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,6 +43,10 @@ struct AnalysisResult {
     figures::Figure speedFigure, loadFigure;
     std::optional<OperatingAnalysis> analysis;
     QString analysisError; // why there is no operating analysis
+    // The clearance the film, the studies and the second column of the key figures are at.
+    ClearanceInView view;
+    std::vector<KeyFigure> viewFigures; // at view, when it is a case of the fit
+    LambdaReadings lambda;              // the film's λ against the chart's, at view
     QString error;
 };
 
@@ -73,6 +79,9 @@ public:
         double rotorMass_kg = BearingInputs::Unset; // unset: F / g
         bool lowSpeedLoadLimit = false;
         QString analysisError;
+        std::optional<ClearanceChoice> clearance; // none: the default (the governing case)
+        // A result whose method, charts and analysis stand: only the clearance changed.
+        std::shared_ptr<const AnalysisResult> reuse;
     };
     using Deliver = std::function<void(std::shared_ptr<const AnalysisResult>)>;
 
@@ -117,43 +126,67 @@ private:
                 charts_ = std::make_unique<ChartCopies>(job.folder);
                 folder_ = job.folder;
             }
-            r->solution = Solve(job.inputs, *charts_);
-            const TEmpiricalGraph* graphs[5];
-            for (int i = 0; i < 5; ++i) graphs[i] = charts_->Graph(static_cast<Chart>(i));
-            r->marks = ChartMarks(job.inputs, r->solution, *charts_, graphs);
-            for (const ChartMark& mark : r->marks) {
-                const TEmpiricalGraph* graph = graphs[static_cast<int>(mark.chart)];
-                r->charts.push_back(graph && graph->HasPicture()
-                                        ? figures::ChartFigure(*graph, mark, job.text, job.separator)
-                                        : figures::Figure{figures::ChartFigureName(mark.chart), {}, {}});
-            }
-            r->film = SolveFilm(job.inputs, r->solution);
-            r->filmMap = figures::FilmMapFigure(r->film, job.text, job.separator);
-            r->filmMidplane = figures::FilmMidplaneFigure(r->film, job.text, job.separator);
-            r->keyFigures = KeyFigures(job.inputs, r->solution, r->film.solved ? r->film.attitude_deg : std::nan(""),
-                                       job.separator);
             r->analysisError = job.analysisError;
-            if (job.operatingData && job.material) {
-                try {
-                    AnalysisOptions options;
-                    options.rotorMass_kg = job.rotorMass_kg;
-                    options.lowSpeedLoadLimit = job.lowSpeedLoadLimit;
-                    r->analysis =
-                        Analyse(job.inputs, *job.material, *job.operatingData, *charts_, job.installation, options);
-                } catch (const std::exception& error) {
-                    r->analysisError = QString::fromUtf8(error.what());
+            if (job.reuse) {
+                const AnalysisResult& was = *job.reuse;
+                r->solution = was.solution;
+                r->marks = was.marks;
+                r->charts = was.charts;
+                r->keyFigures = was.keyFigures;
+                r->analysis = was.analysis;
+                r->analysisError = was.analysisError;
+            } else {
+                r->solution = Solve(job.inputs, *charts_);
+                // The charts show the method's own readings, at its recommended ψ.
+                const QString methodClearance = figures::ClearanceTitle(
+                    InView(ClearanceChoice::Recommended, job.inputs, r->solution, nullptr), job.text, job.separator);
+                const TEmpiricalGraph* graphs[5];
+                for (int i = 0; i < 5; ++i) graphs[i] = charts_->Graph(static_cast<Chart>(i));
+                r->marks = ChartMarks(job.inputs, r->solution, *charts_, graphs);
+                for (const ChartMark& mark : r->marks) {
+                    const TEmpiricalGraph* graph = graphs[static_cast<int>(mark.chart)];
+                    r->charts.push_back(
+                        graph && graph->HasPicture()
+                            ? figures::ChartFigure(*graph, mark, job.text, job.separator, methodClearance)
+                            : figures::Figure{figures::ChartFigureName(mark.chart), {}, {}});
+                }
+                if (job.operatingData && job.material) {
+                    try {
+                        AnalysisOptions options;
+                        options.rotorMass_kg = job.rotorMass_kg;
+                        options.lowSpeedLoadLimit = job.lowSpeedLoadLimit;
+                        r->analysis =
+                            Analyse(job.inputs, *job.material, *job.operatingData, *charts_, job.installation, options);
+                    } catch (const std::exception& error) {
+                        r->analysisError = QString::fromUtf8(error.what());
+                    }
                 }
             }
-            if (r->solution.Complete()) {
-                r->speed = SpeedStudy(job.inputs, *charts_);
-                r->load = LoadStudy(job.inputs, *charts_);
+            const OperatingAnalysis* analysis = r->analysis ? &*r->analysis : nullptr;
+            r->view = InView(job.clearance.value_or(DefaultClearance(analysis)), job.inputs, r->solution, analysis);
+            const bool atFit = r->view.shown != ClearanceChoice::Recommended;
+            const QString clearance = figures::ClearanceTitle(r->view, job.text, job.separator);
+            r->film = SolveFilm(r->view.inputs, r->view.solution);
+            r->filmMap = figures::FilmMapFigure(r->film, job.text, job.separator, clearance);
+            r->filmMidplane = figures::FilmMidplaneFigure(r->film, job.text, job.separator, clearance);
+            r->lambda = CompareLambda(r->view.inputs, r->view.solution, r->film, *charts_);
+            const auto attitude = [](const FilmView& film) { return film.solved ? film.attitude_deg : std::nan(""); };
+            if (atFit) r->viewFigures = KeyFigures(r->view.inputs, r->view.solution, attitude(r->film), job.separator);
+            if (!job.reuse) {
+                // The method's own figures take the attitude of the film at its own ψ.
+                const double methodAttitude = atFit ? attitude(SolveFilm(job.inputs, r->solution)) : attitude(r->film);
+                r->keyFigures = KeyFigures(job.inputs, r->solution, methodAttitude, job.separator);
+            }
+            if (r->view.solution.Complete()) {
+                r->speed = SpeedStudy(r->view.studyInputs, *charts_);
+                r->load = LoadStudy(r->view.studyInputs, *charts_);
                 if (job.operatingData) {
-                    ApplyFilmLimits(r->speed, job.inputs, job.operatingData->filmLimits);
-                    ApplyFilmLimits(r->load, job.inputs, job.operatingData->filmLimits);
+                    ApplyFilmLimits(r->speed, r->view.studyInputs, job.operatingData->filmLimits);
+                    ApplyFilmLimits(r->load, r->view.studyInputs, job.operatingData->filmLimits);
                 }
             }
-            r->speedFigure = figures::StudyFigure(r->speed, job.text, job.separator);
-            r->loadFigure = figures::StudyFigure(r->load, job.text, job.separator);
+            r->speedFigure = figures::StudyFigure(r->speed, job.text, job.separator, clearance);
+            r->loadFigure = figures::StudyFigure(r->load, job.text, job.separator, clearance);
         } catch (const std::exception& error) {
             r->error = QString::fromUtf8(error.what());
         }
@@ -174,6 +207,19 @@ TAnalysisForm::TAnalysisForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("AnalysisForm");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
+    auto* clearanceRow = new QHBoxLayout;
+    ClearanceLabel = new QLabel(this);
+    ClearanceLabel->setObjectName("ClearanceLabel");
+    ClearanceCombo = new QComboBox(this);
+    ClearanceCombo->setObjectName("ClearanceCombo");
+    ClearanceCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ClearanceLabel->setBuddy(ClearanceCombo);
+    connect(ClearanceCombo, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded(this, [this] { ClearanceChosen(); }); });
+    clearanceRow->addWidget(ClearanceLabel);
+    clearanceRow->addWidget(ClearanceCombo);
+    clearanceRow->addStretch(1);
+    layout->addLayout(clearanceRow);
     Tabs = new QTabWidget(this);
     Tabs->setObjectName("AnalysisTabs");
     Tabs->addTab(CreateOperatingPointTab(), QString());
@@ -197,13 +243,16 @@ QWidget* TAnalysisForm::CreateOperatingPointTab() {
     auto* tab = new QWidget(this);
     tab->setObjectName("OperatingPointTab");
     auto* layout = new QVBoxLayout(tab);
-    OperatingPointTable = new QTableWidget(0, 6, tab);
+    // the method's values, and beside them those at a clearance of the fit when one is in view
+    OperatingPointTable = new QTableWidget(0, 7, tab);
     OperatingPointTable->setObjectName("OperatingPointTable");
     OperatingPointTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     OperatingPointTable->verticalHeader()->hide();
     OperatingPointTable->verticalHeader()->setDefaultSectionSize(OperatingPointTable->fontMetrics().height() + 8);
     OperatingPointTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     OperatingPointTable->horizontalHeader()->setStretchLastSection(true);
+    OperatingPointTable->setColumnHidden(6, true);
+    OperatingPointTable->horizontalHeader()->moveSection(6, 3); // shown beside the method's value
     layout->addWidget(OperatingPointTable);
     return tab;
 }
@@ -246,6 +295,10 @@ QWidget* TAnalysisForm::CreateFilmTab() {
     FilmCoefficientsTable->verticalHeader()->setDefaultSectionSize(FilmCoefficientsTable->fontMetrics().height() + 6);
     FilmCoefficientsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     sideLayout->addWidget(FilmCoefficientsTable, 1);
+    FilmLambdaText = new QLabel(side);
+    FilmLambdaText->setObjectName("FilmLambdaText");
+    FilmLambdaText->setWordWrap(true);
+    sideLayout->addWidget(FilmLambdaText);
     StabilityText = new QLabel(side);
     StabilityText->setObjectName("StabilityText");
     StabilityText->setWordWrap(true);
@@ -305,6 +358,43 @@ void Judge(QTableWidgetItem* item, bool met) {
     item->setFont(bold);
 }
 
+// A picture's text in the window's language, as the pictures look texts up.
+QString WindowText(const std::string& key) { return UiText(key); }
+
+// "smallest clearance of" (the fit's name follows), ..., or "the method's recommended clearance".
+const char* ChoiceKey(ClearanceChoice choice) {
+    switch (choice) {
+    case ClearanceChoice::Min: return "smallest clearance of";
+    case ClearanceChoice::Mean: return "mean clearance of";
+    case ClearanceChoice::Max: return "largest clearance of";
+    case ClearanceChoice::Recommended: break;
+    }
+    return "the method's recommended clearance";
+}
+
+// "smallest clearance", ..., or "the method's recommended clearance".
+QString CaseTitle(ClearanceChoice choice) {
+    switch (choice) {
+    case ClearanceChoice::Min: return UiText("clearance min");
+    case ClearanceChoice::Mean: return UiText("clearance mean");
+    case ClearanceChoice::Max: return UiText("clearance max");
+    case ClearanceChoice::Recommended: break;
+    }
+    return UiText("the method's recommended clearance");
+}
+
+// The row of the clearance in view, marked without changing its texts.
+void MarkInView(QTableWidget* table, int row) {
+    for (int c = 0; c < table->columnCount(); ++c) {
+        QTableWidgetItem* item = table->item(row, c);
+        if (!item) continue;
+        item->setBackground(QColor(0xDD, 0xEA, 0xFA));
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+    }
+}
+
 } // namespace
 
 QWidget* TAnalysisForm::CreateClearanceTab() {
@@ -315,7 +405,7 @@ QWidget* TAnalysisForm::CreateClearanceTab() {
     ClearanceText->setObjectName("ClearanceText");
     ClearanceText->setWordWrap(true);
     layout->addWidget(ClearanceText);
-    ClearanceTable = Table(9, "ClearanceTable", tab);
+    ClearanceTable = Table(10, "ClearanceTable", tab);
     layout->addWidget(ClearanceTable, 2);
     FitsTable = Table(4, "FitsTable", tab);
     connect(FitsTable, &QTableWidget::cellDoubleClicked, this,
@@ -373,8 +463,63 @@ void TAnalysisForm::RotorMassChanged() {
 }
 
 void TAnalysisForm::Recompute() {
+    reuse_.reset();
     if (!pending_ && shown_ && shown_->analysis) pending_ = shown_->inputs;
     if (isVisible()) Request();
+}
+
+void TAnalysisForm::ClearanceChosen() {
+    const QVariant data = ClearanceCombo->currentData();
+    if (!data.isValid()) return;
+    chosen_ = static_cast<ClearanceChoice>(data.toInt());
+    // The method and the analysis stand; only what is drawn at the clearance is computed again.
+    // A newer calculation on its way is asked again instead: its result would be dropped.
+    if (!pending_ && received_ < requested_ && requestedInputs_) {
+        pending_ = requestedInputs_;
+    } else if (!pending_ && shown_ && shown_->error.isEmpty()) {
+        pending_ = shown_->inputs;
+        reuse_ = shown_;
+    }
+    if (isVisible()) Request();
+}
+
+void TAnalysisForm::FillClearanceCombo(const AnalysisResult* result) {
+    const QSignalBlocker quiet(ClearanceCombo);
+    const char sep = CurrentInstallation().DecimalSeparator();
+    const OperatingAnalysis* a = result && result->analysis ? &*result->analysis : nullptr;
+    const QString fit = result ? Qs(result->view.fit) : QString();
+    const auto psiText = [sep](double psi) { return "ψ = " + figures::Number(psi * 1000, 3, sep) + " ‰"; };
+    ClearanceCombo->clear();
+    const std::optional<ClearanceCase> governing = a ? std::optional(GoverningCase(*a)) : std::nullopt;
+    for (const ClearanceChoice choice :
+         {ClearanceChoice::Min, ClearanceChoice::Mean, ClearanceChoice::Max, ClearanceChoice::Recommended}) {
+        QString text = UiText(ChoiceKey(choice));
+        QStringList notes;
+        bool usable = true;
+        if (const auto which = CaseOf(choice)) {
+            if (!fit.isEmpty()) text += " " + fit;
+            if (a) {
+                const CaseResult& c = a->cases[static_cast<int>(*which)];
+                notes << psiText(c.psiFit);
+                if (governing == *which) notes << UiText("governing");
+                static const char* const statuses[] = {"converged", "no thermal equilibrium", "off the chart",
+                                                       "no running clearance"};
+                usable = CaseShowable(c);
+                if (!usable) notes << UiText(statuses[static_cast<int>(c.status)]);
+            } else {
+                usable = false;
+            }
+        } else if (result && result->error.isEmpty()) {
+            notes << psiText(result->solution.psi);
+        }
+        if (!notes.isEmpty()) text += " (" + notes.join(", ") + ")";
+        ClearanceCombo->addItem(text, static_cast<int>(choice));
+        if (!usable)
+            if (auto* model = qobject_cast<QStandardItemModel*>(ClearanceCombo->model()))
+                model->item(ClearanceCombo->count() - 1)->setEnabled(false);
+    }
+    const ClearanceChoice current = result ? result->view.shown : chosen_.value_or(ClearanceChoice::Recommended);
+    ClearanceCombo->setCurrentIndex(ClearanceCombo->findData(static_cast<int>(current)));
 }
 
 void TAnalysisForm::ApplyFit(int row) {
@@ -418,22 +563,31 @@ void TAnalysisForm::ShowOperatingAnalysis(const AnalysisResult& result) {
         return QString();
     };
 
+    const ClearanceInView& view = result.view;
+    const auto inViewCase = CaseOf(view.shown);
+    const QString inView = UiText("In view in the operating point, film and speed study") + ": " +
+                           figures::ClearanceTitle(view, WindowText, sep) + ".";
     ClearanceText->setText(UiText("Material") + ": " +
                            Qs(a.material.shownName.empty() ? a.material.name : a.material.shownName) + ".  " +
                            UiText("The fit's smallest, mean and largest clearance, each at its own "
                                   "operating temperature") +
-                           ".");
+                           ".  " + inView);
     int row = 0;
     for (const CaseResult& c : a.cases) {
         const BearingSolution& s = c.Solution();
         const bool solved = c.status == CaseResult::Status::Converged;
         static const char* const statuses[] = {"converged", "no thermal equilibrium", "off the chart",
                                                "no running clearance"};
+        const double threshold = c.omegaThreshold_rad_s;
+        const QString nTh = !solved || std::isnan(threshold) ? "–"
+                            : std::isinf(threshold)          ? "∞"
+                                                             : number(RadPerSecToRevPerMin(threshold), 0);
         SetRow(ClearanceTable, row,
                {caseName(c.which), number(c.s_um, 1), number(c.psiFit * 1000, 3), solved ? number(c.t_C(), 1) : "–",
                 solved ? number(s.So, 3) : "–", solved ? number(s.hMin_um, 2) : "–", solved ? number(c.Re, 0) : "–",
-                UiText(statuses[static_cast<int>(c.status)]), QString()});
-        Judge(ClearanceTable->item(row, 8), c.ok);
+                nTh, UiText(statuses[static_cast<int>(c.status)]), QString()});
+        Judge(ClearanceTable->item(row, 9), c.ok);
+        if (inViewCase == c.which) MarkInView(ClearanceTable, row);
         ++row;
     }
     row = 0;
@@ -484,14 +638,22 @@ void TAnalysisForm::ShowOperatingAnalysis(const AnalysisResult& result) {
             "n = " + number(RadPerSecToRevPerMin(result.inputs.omega_rad_s), 0) + " 1/min ≤ n_th, " + mass, QString(),
             caseName(l.stability.governing)});
     Judge(LimitsTable->item(4, 3), l.stability.met);
+    // the governing cases that are the one in view
+    for (int r = 1; r < LimitsTable->rowCount(); ++r)
+        if (QTableWidgetItem* item = LimitsTable->item(r, 4);
+            item && inViewCase && item->text() == caseName(*inViewCase)) {
+            item->setBackground(QColor(0xDD, 0xEA, 0xFA));
+            item->setToolTip(UiText("In view in the operating point, film and speed study"));
+        }
     LimitsText->setText(
         UiText("Material") + ": " + Qs(a.material.shownName.empty() ? a.material.name : a.material.shownName) + ".  " +
         UiText("transition speed") + ": " +
-        (l.transitionFound ? "n = " + number(RadPerSecToRevPerMin(l.omegaTransition_rad_s), 0) + " 1/min (" +
-                                 UiText("operating speed") + " / " + UiText("transition speed") + " = " +
-                                 number(l.speedRatio, 2) + ", " + caseName(l.transitionCase) +
-                                 ", h_need = " + number(l.transitionHNeed_um, 2) + " µm)"
-                           : UiText("not found")));
+        (l.transitionFound
+             ? "n = " + number(RadPerSecToRevPerMin(l.omegaTransition_rad_s), 0) + " 1/min (" +
+                   UiText("operating speed") + " / " + UiText("transition speed") + " = " + number(l.speedRatio, 2) +
+                   ", " + caseName(l.transitionCase) + ", h_need = " + number(l.transitionHNeed_um, 2) + " µm)"
+             : UiText("not found")) +
+        ".  " + inView);
 }
 
 void TAnalysisForm::TranslateCaptions() {
@@ -506,12 +668,15 @@ void TAnalysisForm::TranslateCaptions() {
     Tabs->setTabText(4, UiText("Clearance and fits"));
     Tabs->setTabText(5, UiText("Limits"));
     ClearanceTable->setHorizontalHeaderLabels({UiText("Case"), "s [µm]", "ψ [‰]", "t [°C]", "So", "h_min [µm]", "Re",
-                                               UiText("Operating temperature"), UiText("Verdict")});
+                                               "n_th [1/min]", UiText("Operating temperature"), UiText("Verdict")});
     FitsTable->setHorizontalHeaderLabels({UiText("Suggested fits") + " (" + UiText("double-click to use") + ")",
                                           "ψ_m [‰]", UiText("near the recommended clearance"), UiText("Verdict")});
     LimitsTable->setHorizontalHeaderLabels(
         {UiText("Check"), UiText("Value"), UiText("Limit"), UiText("Verdict"), UiText("Governing case")});
     RotorMassLabel->setText(UiText("Rotor mass per bearing (empty: F/g)") + ":");
+    ClearanceLabel->setText(UiText("Clearance in view") + ":");
+    ClearanceCombo->setToolTip(UiText("HINT:CLEARANCE_IN_VIEW"));
+    FillClearanceCombo(shown_.get());
     LowSlidingSpeedCheck->setText(UiText("Load limit for low sliding speed"));
     StudyTabs->setTabText(0, UiText("Over speed"));
     StudyTabs->setTabText(1, UiText("Over load"));
@@ -533,6 +698,7 @@ void TAnalysisForm::FollowCalculation(const ComputeResult& result) {
 
 void TAnalysisForm::Follow(const ComputeResult& result, const std::optional<BearingInputs>& inputs) {
     (void)result;
+    reuse_.reset();
     if (!inputs) {
         pending_.reset();
         ++requested_;
@@ -547,6 +713,9 @@ void TAnalysisForm::Follow(const ComputeResult& result, const std::optional<Bear
 
 void TAnalysisForm::Forget() {
     pending_.reset();
+    requestedInputs_.reset();
+    reuse_.reset();
+    chosen_.reset();          // a new design starts at its governing case
     received_ = ++requested_; // a result still on its way is dropped
     shown_.reset();
     ShowNothing(UiText("Compute the bearing to see its analysis"));
@@ -575,6 +744,10 @@ void TAnalysisForm::Request() {
     job.id = ++requested_;
     job.inputs = *pending_;
     pending_.reset();
+    requestedInputs_ = job.inputs;
+    job.clearance = chosen_;
+    job.reuse = std::move(reuse_);
+    reuse_.reset();
     const Installation installation = CurrentInstallation();
     job.folder = installation.folder;
     job.separator = installation.DecimalSeparator();
@@ -615,11 +788,14 @@ bool TAnalysisForm::WaitShown(int milliseconds) {
 void TAnalysisForm::ShowNothing(const QString& why) {
     StatusText->setText(why);
     OperatingPointTable->setRowCount(0);
+    OperatingPointTable->setColumnHidden(6, true);
+    FillClearanceCombo(nullptr);
     ChartReadingText->setText(why);
     for (TFigureView* view : {ChartViews[0], ChartViews[1], ChartViews[2], ChartViews[3], ChartViews[4], FilmMapView,
                               FilmMidplaneView, SpeedStudyView, LoadStudyView})
         view->SetFigure({});
     FilmCoefficientsTable->setRowCount(0);
+    FilmLambdaText->clear();
     StabilityText->clear();
     StudyText->clear();
     ClearanceTable->setRowCount(0);
@@ -640,15 +816,34 @@ void TAnalysisForm::Show(std::shared_ptr<const AnalysisResult> result) {
         emit Shown();
         return;
     }
+    const ClearanceInView& view = result->view;
+    const bool atFit = view.shown != ClearanceChoice::Recommended;
     StatusText->clear();
+    if (view.FellBack()) {
+        static const char* const statuses[] = {"converged", "no thermal equilibrium", "off the chart",
+                                               "no running clearance"};
+        const QString why =
+            result->analysis ? UiText(statuses[static_cast<int>(view.why)]) : UiText("No operating analysis");
+        StatusText->setText(CaseTitle(view.asked) + ": " + why + "; " +
+                            UiText("shown at the method's recommended clearance instead"));
+    }
+    FillClearanceCombo(result.get());
+    const QString inView = figures::ClearanceTitle(view, WindowText, sep);
 
-    // operating point
+    // operating point: the method's values, then those at the clearance in view
     OperatingPointTable->setRowCount(static_cast<int>(result->keyFigures.size()));
+    OperatingPointTable->setColumnHidden(6, !atFit);
+    if (atFit) {
+        auto* header = new QTableWidgetItem(UiText(ChoiceKey(view.shown)) + " " + Qs(view.fit) +
+                                            "\nψ = " + number(view.psi * 1000, 3) + " ‰");
+        header->setToolTip(inView);
+        OperatingPointTable->setHorizontalHeaderItem(6, header);
+    }
     int row = 0;
     for (const KeyFigure& f : result->keyFigures) {
         const auto cell = [&](int column, const QString& text) {
             auto* item = new QTableWidgetItem(text);
-            if (column == 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (column == 2 || column == 6) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             OperatingPointTable->setItem(row, column, item);
             return item;
         };
@@ -665,6 +860,12 @@ void TAnalysisForm::Show(std::shared_ptr<const AnalysisResult> result) {
             bold.setBold(true);
             verdict->setFont(bold);
         }
+        if (atFit && row < static_cast<int>(result->viewFigures.size())) {
+            const KeyFigure& v = result->viewFigures[static_cast<size_t>(row)];
+            // ψ there is the clearance the film runs with, not the one recommended for the speed
+            QTableWidgetItem* item = cell(6, number(v.symbol == "ψ" ? view.psi * 1000 : v.value, v.decimals));
+            if (v.verdict == KeyVerdict::NotMet) item->setForeground(QColor(0xB0, 0x1E, 0x14));
+        }
         ++row;
     }
 
@@ -677,8 +878,12 @@ void TAnalysisForm::Show(std::shared_ptr<const AnalysisResult> result) {
         readings << QString::fromUtf8(names[static_cast<int>(m.chart)]) + " = " + number(m.value, 3);
     }
     const QString curve = result->marks.empty() ? QString() : Qs(result->marks.front().curve);
-    ChartReadingText->setText(UiText("Read on the curve") + " l/d = " + curve +
-                              ":  λ = " + number(result->solution.lambda, 3) + ",  " + readings.join(",  "));
+    ChartReadingText->setText(
+        UiText("Read on the curve") + " l/d = " + curve + ":  λ = " + number(result->solution.lambda, 3) + ",  " +
+        readings.join(",  ") + "   (" +
+        figures::ClearanceTitle(InView(ClearanceChoice::Recommended, result->inputs, result->solution, nullptr),
+                                WindowText, sep) +
+        ")");
 
     // film
     const FilmView& film = result->film;
@@ -705,16 +910,46 @@ void TAnalysisForm::Show(std::shared_ptr<const AnalysisResult> result) {
         add("p_max [MPa]", number(film.pMax_MPa, 2), number(film.point.peakRatio, 2) + " p̄");
         add("β [°]", number(film.attitude_deg, 1), QString());
         add("λ", number(film.point.lambda, 3), QString());
-        const bool stableAlways = std::isinf(film.thresholdSpeed_rpm);
+        // At a case of the fit the threshold is the one its limits judged: at the chart's λ and
+        // the rotor mass given there, so that the two tabs cannot disagree.
+        const double threshold_rpm = atFit ? RadPerSecToRevPerMin(view.omegaThreshold_rad_s) : film.thresholdSpeed_rpm;
+        const bool stableAlways = std::isinf(threshold_rpm);
         QString stability = UiText("Stability threshold of a rigid rotor") + ": ";
         if (stableAlways)
             stability += UiText("stable at any speed");
+        else if (std::isnan(threshold_rpm))
+            stability += "–";
         else
-            stability += "n = " + number(film.thresholdSpeed_rpm, 0) + " 1/min (" + UiText("operating speed") + " " +
+            stability += "n = " + number(threshold_rpm, 0) + " 1/min (" + UiText("operating speed") + " " +
                          number(film.speed_rpm, 0) + " 1/min, " +
-                         UiText(film.thresholdSpeed_rpm > film.speed_rpm ? "stable" : "unstable") + ")";
+                         UiText(threshold_rpm > film.speed_rpm ? "stable" : "unstable") + ")";
+        if (atFit && result->analysis) {
+            const OperatingLimits& l = result->analysis->limits;
+            stability += ", m = " + number(l.rotorMass_kg, 3) + " kg" + (l.rotorMassGiven ? QString() : " = F/g") +
+                         "; " + UiText("as the Limits tab judges it");
+        }
         StabilityText->setText(stability);
+        const LambdaReadings& lr = result->lambda;
+        QString lambdaText;
+        if (lr.Differ()) {
+            const QString exact = "λ = " + number(lr.exact, 3), ld = number(lr.ld, 3),
+                          chart = "λ = " + number(lr.chart, 3);
+            if (lr.between)
+                lambdaText = UiText("%1 is solved at the bearing's own l/d = %2; the charts are read between the "
+                                    "curves l/d = %3 and %4: %5")
+                                 .arg(exact, ld, Qs(lr.below), Qs(lr.above), chart);
+            else if (lr.ownCurve)
+                lambdaText = UiText("%1 is solved at l/d = %2; the chart's curve for this l/d reads %3, as "
+                                    "closely as a drawn curve can be read")
+                                 .arg(exact, ld, chart);
+            else
+                lambdaText = UiText("%1 is solved at the bearing's own l/d = %2; the chart reads its nearest "
+                                    "curve, l/d = %3: %4")
+                                 .arg(exact, ld, Qs(lr.below), chart);
+        }
+        FilmLambdaText->setText(lambdaText);
     } else {
+        FilmLambdaText->clear();
         StabilityText->setText(UiText("The film could not be solved at this operating point") + ": " + Qs(film.error));
     }
 

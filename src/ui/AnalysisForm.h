@@ -1,5 +1,6 @@
 #pragma once
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -8,6 +9,7 @@
 
 #include <memory>
 
+#include "ClearanceInView.h"
 #include "Compute.h"
 #include "FigureView.h"
 
@@ -42,12 +44,17 @@ public:
 
     QTabWidget* Tabs;
     QLabel* StatusText;
+    // The clearance the operating point, film and studies are drawn at; the
+    // clearance and limits tables mark it among the fit's cases.
+    QLabel* ClearanceLabel;
+    QComboBox* ClearanceCombo;
     QTableWidget* OperatingPointTable;
     QTabWidget* ChartTabs;
     TFigureView* ChartViews[5];
     QLabel* ChartReadingText;
     TFigureView *FilmMapView, *FilmMidplaneView;
     QTableWidget* FilmCoefficientsTable;
+    QLabel* FilmLambdaText; // why the film's λ differs from the chart's, when it does
     QLabel* StabilityText;
     QTabWidget* StudyTabs;
     TFigureView *SpeedStudyView, *LoadStudyView;
@@ -89,11 +96,16 @@ private:
     std::optional<double> TypedRotorMass() const;
     void RotorMassChanged();
     void Recompute(); // the shown calculation again, with the Limits tab's choices
+    void ClearanceChosen(); // the shown calculation at the clearance chosen
+    void FillClearanceCombo(const AnalysisResult* result);
 
     std::shared_ptr<const OperatingDataOutcome> operatingData_; // read once
     std::unique_ptr<AnalysisWorker> worker_;
     std::optional<BearingInputs> pending_; // waits while the window is hidden
     std::shared_ptr<const AnalysisResult> shown_;
+    std::optional<ClearanceChoice> chosen_;        // none: the default of each calculation
+    std::shared_ptr<const AnalysisResult> reuse_;  // only the clearance changed: its analysis stands
+    std::optional<BearingInputs> requestedInputs_; // of the latest request, shown or on its way
     quint64 requested_ = 0, received_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -63,6 +64,33 @@ TEST_F(ExampleFigures, ChartPictureShowsOnlyTheCurveReadInItsOwnColour) {
     const QRgb ring = image.pixel(static_cast<int>(mark.column + 9), static_cast<int>(mark.row));
     EXPECT_GT(qRed(ring), 150);
     EXPECT_LT(qGreen(ring), 120);
+}
+
+// A picture's title says the clearance it is drawn at: the fit's case with
+// the fit's name, or the method's own; in the regional separator.
+TEST(ClearanceTitle, NamesTheCaseAndTheFitOrTheMethod) {
+    const auto key = [](const std::string& k) { return QString::fromStdString(k); };
+    ClearanceInView view;
+    view.fit = "H7/f7";
+    view.psi = 0.00075;
+    struct Row {
+        ClearanceChoice shown;
+        char separator;
+        const char* title;
+    };
+    const Row rows[] = {
+        {ClearanceChoice::Min, ',', "at ψ = 0,750 ‰ (smallest clearance of H7/f7)"},
+        {ClearanceChoice::Max, '.', "at ψ = 0.750 ‰ (largest clearance of H7/f7)"},
+        {ClearanceChoice::Recommended, '.', "at ψ = 0.750 ‰ (the method's recommended clearance)"},
+    };
+    for (const Row& row : rows) {
+        view.shown = row.shown;
+        EXPECT_EQ(ClearanceTitle(view, key, row.separator).toStdString(), row.title);
+    }
+    // the keys are looked up before drawing, on the window's thread
+    const auto& keys = FigureTextKeys();
+    for (const char* k : {"at", "smallest clearance of", "the method's recommended clearance"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
 }
 
 TEST_F(ExampleFigures, ExportWritesReadablePngAndSvgAndSaysWhenItCannot) {

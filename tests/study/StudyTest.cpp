@@ -1,11 +1,14 @@
 // What the analysis pictures show, on the shipped example and charts.
+#include <array>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "ChartCopies.h"
 #include "ChartMarks.h"
+#include "ClearanceInView.h"
 #include "CliInput.h"
 #include "Files.h"
 #include "FilmView.h"
@@ -272,6 +275,192 @@ TEST_F(Example, FilmFieldCoversTheWholeWidthAndPeaksAtPMax) {
     const FilmView none = SolveFilm(inputs, early);
     EXPECT_FALSE(none.solved);
     EXPECT_FALSE(none.error.empty());
+}
+
+// The clearance in view ----------------------------------------------------
+
+// An analysis by hand: each case's film, temperature, laminar and stability
+// flags, and the case each of those checks names governing.
+OperatingAnalysis Judged(const std::array<std::array<bool, 4>, 3>& ok, const std::array<ClearanceCase, 4>& named) {
+    OperatingAnalysis a;
+    for (int i = 0; i < 3; ++i) {
+        CaseResult& c = a.cases[static_cast<size_t>(i)];
+        c.which = static_cast<ClearanceCase>(i);
+        c.status = CaseResult::Status::Converged;
+        c.found.solution.stage = Stage::Warming;
+        c.filmOk = ok[i][0], c.temperatureOk = ok[i][1], c.laminarOk = ok[i][2], c.stabilityOk = ok[i][3];
+    }
+    a.limits.film.governing = named[0];
+    a.limits.temperature.governing = named[1];
+    a.limits.laminar.governing = named[2];
+    a.limits.stability.governing = named[3];
+    return a;
+}
+
+TEST(ClearanceInView, TheGoverningCaseFailsMostChecksAndEqualsGoByTheChecksOrder) {
+    using C = ClearanceCase;
+    constexpr std::array<bool, 4> all{true, true, true, true}, film{false, true, true, true},
+        hot{true, false, true, true}, hotAndWhirl{true, false, true, false};
+    struct Row {
+        const char* what;
+        std::array<std::array<bool, 4>, 3> ok;
+        std::array<C, 4> named; // film, temperature, laminar, stability
+        C governing;
+    };
+    const Row rows[] = {
+        {"every check met: the case nearest to a thin film", {all, all, all}, {C::Max, C::Min, C::Max, C::Min}, C::Max},
+        {"two failures outweigh one, whatever the film names",
+         {hotAndWhirl, all, film},
+         {C::Max, C::Min, C::Max, C::Min},
+         C::Min},
+        {"one failure each: the film's case before the temperature's",
+         {hot, all, film},
+         {C::Max, C::Min, C::Max, C::Min},
+         C::Max},
+        {"one failure each, the film's case met: the temperature's",
+         {hot, film, all},
+         {C::Max, C::Min, C::Max, C::Min},
+         C::Min},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const OperatingAnalysis a = Judged(row.ok, row.named);
+        EXPECT_EQ(GoverningCase(a), row.governing);
+        EXPECT_EQ(DefaultClearance(&a), ChoiceOf(row.governing));
+    }
+}
+
+TEST(ClearanceInView, TheDefaultPassesOverACaseWithoutAStateToShow) {
+    using C = ClearanceCase;
+    constexpr std::array<bool, 4> all{true, true, true, true}, none{false, false, false, false};
+    // the smallest clearance has no running clearance: it governs, but has nothing to draw
+    OperatingAnalysis a = Judged({none, all, {false, true, true, true}}, {C::Min, C::Min, C::Min, C::Min});
+    a.cases[0].status = CaseResult::Status::NoClearance;
+    a.cases[0].found.solution.stage = Stage::Inputs;
+    EXPECT_EQ(GoverningCase(a), C::Min);
+    EXPECT_EQ(DefaultClearance(&a), ClearanceChoice::Max);
+    // with no balance anywhere, the method's own clearance
+    for (CaseResult& c : a.cases) c.status = CaseResult::Status::NoEquilibrium;
+    EXPECT_EQ(DefaultClearance(&a), ClearanceChoice::Recommended);
+    EXPECT_EQ(DefaultClearance(nullptr), ClearanceChoice::Recommended);
+}
+
+TEST(ClearanceInView, LambdasDifferOnlyWhereTheyShowDifferently) {
+    struct Row {
+        double exact, chart;
+        bool differ;
+    };
+    const Row rows[] = {{0.6124, 0.6116, false},
+                        {0.6126, 0.6124, true},
+                        {0.5, 0.5, false},
+                        {std::nan(""), 0.6, false},
+                        {0.6, std::nan(""), false}};
+    for (const Row& row : rows) {
+        LambdaReadings r;
+        r.exact = row.exact;
+        r.chart = row.chart;
+        EXPECT_EQ(r.Differ(), row.differ) << row.exact << " against " << row.chart;
+    }
+}
+
+TEST_F(Example, TheRecommendedClearanceIsTheMethodsOwnRun) {
+    const ClearanceInView view = InView(ClearanceChoice::Recommended, inputs, solution, nullptr);
+    EXPECT_FALSE(view.FellBack());
+    EXPECT_EQ(view.psi, solution.psi);
+    EXPECT_EQ(view.solution.hMin_um, solution.hMin_um);
+    EXPECT_TRUE(std::isnan(view.studyInputs.psiFit));
+    EXPECT_EQ(view.fit, inputs.holeZone + "/" + inputs.shaftZone);
+    // the film keeps the method's clearance
+    EXPECT_EQ(SolveFilm(view.inputs, view.solution).bearing.relativeClearance, solution.psi);
+}
+
+// Operating point, film and speed study at a case of the fit show the state
+// the limits judged: the same film thickness, temperature and threshold.
+TEST_F(Example, ACaseInViewIsTheStateItsLimitsWereJudgedAt) {
+    const OperatingDataOutcome data = LoadOperatingData(shipped_->context);
+    ASSERT_TRUE(data.data) << data.error;
+    const OperatingAnalysis a =
+        AnalyseFit(inputs, data.data->DefaultMaterial(), data.data->filmLimits, Charts(), false);
+    int shown = 0;
+    for (ClearanceCase which : {ClearanceCase::Min, ClearanceCase::Mean, ClearanceCase::Max}) {
+        SCOPED_TRACE(CaseName(which));
+        const CaseResult& c = a.cases[static_cast<int>(which)];
+        if (!CaseShowable(c)) continue;
+        ++shown;
+        const ClearanceInView view = InView(ChoiceOf(which), inputs, solution, &a);
+        ASSERT_FALSE(view.FellBack());
+        EXPECT_EQ(view.psi, c.psiFit);
+        EXPECT_NE(view.psi, solution.psi);
+        EXPECT_EQ(view.solution.hMin_um, c.Solution().hMin_um);
+        EXPECT_EQ(view.inputs.t_C, c.t_C());
+        EXPECT_TRUE(view.omegaThreshold_rad_s == c.omegaThreshold_rad_s ||
+                    (std::isnan(view.omegaThreshold_rad_s) && std::isnan(c.omegaThreshold_rad_s)));
+        const FilmView film = SolveFilm(view.inputs, view.solution);
+        ASSERT_TRUE(film.solved) << film.error;
+        EXPECT_EQ(film.bearing.relativeClearance, c.psiFit);
+        // the studies find the case's temperature again at their operating point
+        const Study speed = SpeedStudy(view.studyInputs, Charts(), {0.5, 2, 4});
+        ASSERT_TRUE(speed.operating.converged);
+        EXPECT_EQ(speed.operating.t_C, c.t_C());
+        EXPECT_EQ(speed.operating.hMin_um, c.Solution().hMin_um);
+    }
+    EXPECT_GE(shown, 2) << "the example's fit should balance at most of its clearances";
+}
+
+TEST_F(Example, ACaseWithoutRunningClearanceFallsBackToTheRecommendedOne) {
+    BearingInputs tight = inputs;
+    tight.es_um = tight.EI_um + 5; // the largest shaft is larger than the smallest bore
+    const BearingSolution method = Solve(tight, Charts());
+    const OperatingDataOutcome data = LoadOperatingData(shipped_->context);
+    ASSERT_TRUE(data.data) << data.error;
+    const OperatingAnalysis a = AnalyseFit(tight, data.data->DefaultMaterial(), data.data->filmLimits, Charts(), false);
+    ASSERT_EQ(a.cases[0].status, CaseResult::Status::NoClearance);
+    const ClearanceInView view = InView(ClearanceChoice::Min, tight, method, &a);
+    EXPECT_TRUE(view.FellBack());
+    EXPECT_EQ(view.shown, ClearanceChoice::Recommended);
+    EXPECT_EQ(view.why, CaseResult::Status::NoClearance);
+    EXPECT_EQ(view.psi, method.psi);
+    EXPECT_NE(DefaultClearance(&a), ClearanceChoice::Min);
+}
+
+TEST_F(Example, TheFilmsLambdaIsComparedWithTheCurvesTheMethodRead) {
+    const FilmView film = SolveFilm(inputs, solution);
+    ASSERT_TRUE(film.solved) << film.error;
+    const LambdaReadings nearest = CompareLambda(inputs, solution, film, Charts());
+    EXPECT_EQ(nearest.exact, film.point.lambda);
+    EXPECT_EQ(nearest.chart, solution.lambda);
+    EXPECT_EQ(nearest.ld, solution.ld);
+    EXPECT_FALSE(nearest.between);
+    EXPECT_EQ(nearest.below, Charts().NearestCurve(Chart::LambdaSo, solution.ld).value_or("?"));
+    EXPECT_EQ(nearest.above, nearest.below);
+    EXPECT_EQ(nearest.below, "0.75"); // the example's l/d has a curve of its own
+    EXPECT_TRUE(nearest.ownCurve);
+
+    // an l/d without a curve: the method reads the nearest one, a fit's case the two around it
+    BearingInputs odd = inputs;
+    odd.l_mm = 0.83 * odd.d_mm;
+    const BearingSolution near = Solve(odd, Charts());
+    ASSERT_TRUE(near.Complete());
+    const LambdaReadings other = CompareLambda(odd, near, SolveFilm(odd, near), Charts());
+    EXPECT_FALSE(other.between);
+    EXPECT_FALSE(other.ownCurve);
+    EXPECT_EQ(other.below, Charts().NearestCurve(Chart::LambdaSo, near.ld).value_or("?"));
+    odd.curvesBetween = true;
+    const BearingSolution at = Solve(odd, Charts());
+    ASSERT_TRUE(at.Complete());
+    const LambdaReadings between = CompareLambda(odd, at, SolveFilm(odd, at), Charts());
+    ASSERT_TRUE(between.between);
+    EXPECT_FALSE(between.ownCurve);
+    const double below = ParseStrictNumber(between.below).value_or(NAN);
+    const double above = ParseStrictNumber(between.above).value_or(NAN);
+    EXPECT_LT(below, 0.83);
+    EXPECT_GT(above, 0.83);
+    for (const auto& name : Charts().ComponentNames(Chart::LambdaSo)) {
+        const auto ld = name ? ParseStrictNumber(*name) : std::nullopt;
+        if (ld) {
+            EXPECT_FALSE(*ld > below && *ld < above) << *name << " lies nearer";
+        }
+    }
 }
 
 } // namespace

@@ -247,6 +247,93 @@ TEST_F(AnalysisFormTest, ClearanceAndLimitsTabsShowTheOperatingAnalysisAndAFitRe
     EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
 }
 
+// One clearance in view: it starts at the case that governs; at the smallest
+// clearance the second column of the operating point and the film's threshold
+// are that case's row of the clearance table (and of the limits it governs),
+// the method's own column stays the calculation's, and each plot's title says
+// which clearance it is drawn at.
+TEST_F(AnalysisFormTest, TheClearanceInViewDrawsTheTabsAtTheCaseTheTablesJudge) {
+    ModalCloser closer;
+    TypeExample();
+    form->ComputeButton->click();
+    analysis->ShowAnalysis();
+    ASSERT_TRUE(analysis->WaitShown(90000));
+    const auto cell = [](QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
+    QComboBox* combo = analysis->ClearanceCombo;
+    ASSERT_EQ(combo->count(), 4);
+    const auto defaultChoice = static_cast<ClearanceChoice>(combo->currentData().toInt());
+    ASSERT_NE(defaultChoice, ClearanceChoice::Recommended) << "the example's fit balances: a case of it governs";
+    EXPECT_NE(combo->currentText().indexOf(QString::fromStdString(TranslateUI("governing"))), -1)
+        << combo->currentText().toStdString();
+    const int defaultRow = static_cast<int>(*CaseOf(defaultChoice));
+    EXPECT_TRUE(analysis->ClearanceTable->item(defaultRow, 0)->font().bold());
+
+    combo->setCurrentIndex(combo->findData(static_cast<int>(ClearanceChoice::Min)));
+    ASSERT_TRUE(analysis->WaitShown(90000));
+    QTableWidget* op = analysis->OperatingPointTable;
+    ASSERT_FALSE(op->isColumnHidden(6));
+    const auto atCase = [&](const QString& symbol) {
+        for (int r = 0; r < op->rowCount(); ++r)
+            if (op->item(r, 1)->text() == symbol) return cell(op, r, 6);
+        return QString();
+    };
+    QTableWidget* cases = analysis->ClearanceTable;
+    EXPECT_EQ(atCase("ψ"), cell(cases, 0, 2));
+    EXPECT_EQ(atCase("t"), cell(cases, 0, 3));
+    EXPECT_EQ(atCase("So"), cell(cases, 0, 4));
+    EXPECT_EQ(atCase("h_min"), cell(cases, 0, 5));
+    EXPECT_TRUE(cases->item(0, 0)->font().bold());
+    EXPECT_FALSE(cases->item(2, 0)->font().bold());
+    // the method's own values beside it are unchanged
+    EXPECT_EQ(Row("h_min").first.toStdString(), FormatFixed(Quantity("h_min"), 2, '.'));
+    EXPECT_EQ(Row("ψ").first.toStdString(), FormatFixed(Quantity("psi") * 1000, 3, '.'));
+    // where the smallest clearance governs a limit, the limit shows the same film and temperature
+    const QString smallest = QString::fromStdString(TranslateUI("clearance min"));
+    if (cell(analysis->LimitsTable, 1, 4) == smallest) {
+        EXPECT_EQ(cell(analysis->LimitsTable, 1, 1), atCase("h_min") + " µm");
+    }
+    if (cell(analysis->LimitsTable, 2, 4) == smallest) {
+        EXPECT_EQ(cell(analysis->LimitsTable, 2, 1), atCase("t") + " °C");
+    }
+    // the film's stability is the threshold the table lists for this case
+    const QString threshold = cell(cases, 0, 7);
+    const QString stability = analysis->StabilityText->text();
+    if (threshold == "∞") {
+        EXPECT_NE(stability.indexOf(QString::fromStdString(TranslateUI("stable at any speed"))), -1);
+    } else {
+        EXPECT_NE(stability.indexOf("n = " + threshold + " 1/min"), -1)
+            << stability.toStdString() << " / " << threshold.toStdString();
+    }
+
+    // each plot says it in its title: the clearance, the case and the fit (an SVG
+    // writes a title in pieces where the script changes, so they are looked for apart)
+    const QString which = QString::fromStdString(TranslateUI("smallest clearance of")) + " " +
+                          form->HoleImpositionPrecisionCombo->currentText() + "/" +
+                          form->ShaftImpositionPrecisionCombo->currentText() + ")";
+    const QString psi = "ψ = " + cell(cases, 0, 2) + " ‰ (";
+    const fs::path out = folder.Path() / "titles";
+    fs::create_directories(out);
+    for (TFigureView* view :
+         {analysis->FilmMapView, analysis->FilmMidplaneView, analysis->SpeedStudyView, analysis->LoadStudyView}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        const fs::path svg = out / (view->objectName().toStdString() + ".svg");
+        ASSERT_FALSE(view->ExportTo(QString::fromStdString(svg.string())));
+        std::ifstream in(svg);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(">" + which.toStdString() + "<"), std::string::npos) << which.toStdString();
+        EXPECT_NE(text.find(">" + psi.toStdString() + "<"), std::string::npos) << psi.toStdString();
+    }
+
+    // back at the method's clearance: one column, the film's own threshold
+    combo->setCurrentIndex(combo->findData(static_cast<int>(ClearanceChoice::Recommended)));
+    ASSERT_TRUE(analysis->WaitShown(90000));
+    EXPECT_TRUE(op->isColumnHidden(6));
+    EXPECT_EQ(
+        analysis->StabilityText->text().indexOf(QString::fromStdString(TranslateUI("as the Limits tab judges it"))),
+        -1);
+    EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
+}
+
 TEST_F(AnalysisFormTest, PicturesExportAsReadablePngAndSvg) {
     ModalCloser closer;
     TypeExample();

@@ -1,7 +1,8 @@
 // Takes the pictures of the analysis window after a calculation of a shipped
 // example, one per tab. Run inside a folder holding the installation:
 //   analysis_screens <out-folder> <prefix> [example.ini [tab ...]]
-// tabs: operating, charts, film, speed, load, clearance, limits (default: all).
+// tabs: operating, charts, film, speed, load, clearance, limits (default: all), and
+// clearance-selector: the film tab at the clearance in view, the selector above the tabs.
 #include <QDir>
 #include <QScreen>
 #include <QSettings>
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
             analysis->Tabs->setCurrentIndex(1);
             analysis->ChartTabs->setCurrentIndex(1);
         }
-        if (tab == "film") analysis->Tabs->setCurrentIndex(2);
+        if (tab == "film" || tab == "clearance-selector") analysis->Tabs->setCurrentIndex(2);
         if (tab == "speed" || tab == "load") {
             analysis->Tabs->setCurrentIndex(3);
             analysis->StudyTabs->setCurrentIndex(tab == "speed" ? 0 : 1);
