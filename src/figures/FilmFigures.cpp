@@ -136,7 +136,8 @@ Figure FilmMidplaneFigure(const FilmView& film, const TextOf& text, char sep, co
                            QColor(0x30, 0x80, 0x30)});
     plot.marks.push_back(
         {QPointF(film.pMaxAngle_deg, film.pMax_MPa),
-         QStringLiteral("p_max = %1 MPa at %2°").arg(Number(film.pMax_MPa, 2, sep), Number(film.pMaxAngle_deg, 0, sep)),
+         QStringLiteral("p_max = %1 MPa %2 %3°")
+             .arg(Number(film.pMax_MPa, 2, sep), text("at"), Number(film.pMaxAngle_deg, 0, sep)),
          QColor(0xC0, 0x20, 0x20)});
     f.draw = [plot](QPainter& p, const QRectF& area) { plot.Draw(p, area); };
     return f;
