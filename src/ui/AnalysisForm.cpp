@@ -490,7 +490,8 @@ void TAnalysisForm::FillClearanceCombo(const AnalysisResult* result) {
     const QString fit = result ? Qs(result->view.fit) : QString();
     const auto psiText = [sep](double psi) { return "ψ = " + figures::Number(psi * 1000, 3, sep) + " ‰"; };
     ClearanceCombo->clear();
-    const std::optional<ClearanceCase> governing = a ? std::optional(GoverningCase(*a)) : std::nullopt;
+    // Read only where there is an analysis.
+    const ClearanceCase governing = a ? GoverningCase(*a) : ClearanceCase::Min;
     for (const ClearanceChoice choice :
          {ClearanceChoice::Min, ClearanceChoice::Mean, ClearanceChoice::Max, ClearanceChoice::Recommended}) {
         QString text = UiText(ChoiceKey(choice));
