@@ -47,6 +47,7 @@ QComboBox* Combo(const char* name, QWidget* parent, int minimumWidth) {
     combo->setEditable(false);
     combo->setMinimumWidth(minimumWidth);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo](const QString& text) { combo->setToolTip(text); });
     return combo;
 }
 

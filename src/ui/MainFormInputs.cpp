@@ -1,6 +1,9 @@
 // The inputs: their lists, the oil's data, the speed in two units, the marks of rejected inputs.
 #include "MainForm.h"
 
+#include <QAbstractItemView>
+#include <QStyle>
+
 #include <QFocusEvent>
 
 #include "Common.h"
@@ -65,6 +68,11 @@ void TMainForm::FillCombos() {
         // calculation and the design files keep the data document's name.
         for (const std::string& name : choices->names) combo->addItem(Qs(installation.Text(name)), Qs(name));
         combo->setCurrentIndex(choices->selected);
+        // A name longer than the box shows whole in the open list and in the box's tool tip.
+        QAbstractItemView* list = combo->view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                              list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        combo->setToolTip(combo->currentText());
     }
     filling_ = false;
 }

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QTest>
 
@@ -43,6 +45,14 @@ protected:
             EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 8)
                 << button->objectName().toStdString();
         }
+        // Every entry of a list shows whole once the list is open.
+        for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+            if (!combo->isVisible() || combo->isEditable()) continue;
+            for (int i = 0; i < combo->count(); ++i)
+                EXPECT_GE(std::max(combo->width(), combo->view()->minimumWidth()),
+                          combo->view()->fontMetrics().horizontalAdvance(combo->itemText(i)) + 8)
+                    << combo->objectName().toStdString() << ": " << combo->itemText(i).toStdString();
+        }
         for (QGroupBox* box : window->findChildren<QGroupBox*>())
             EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->title()) + 16)
                 << box->objectName().toStdString();
@@ -62,6 +72,10 @@ TEST_P(LayoutTest, MainWindowTextsFit) {
         advice = AppendProblem(advice, TranslateUI(key));
     MainForm->SetProblemText(advice);
     ExpectNothingClipped(MainForm);
+    // A list's choice longer than its box is named whole when the box is pointed at.
+    for (QWidget* box : {MainForm->BearingParameterBox, MainForm->LubricationParameterBox})
+        for (QComboBox* combo : box->findChildren<QComboBox*>())
+            EXPECT_EQ(combo->toolTip(), combo->currentText()) << combo->objectName().toStdString();
     // The advice scrolls inside the panel rather than pushing the window taller.
     EXPECT_LE(MainForm->DisplayPanel->geometry().bottom(), MainForm->centralWidget()->height());
 }
