@@ -51,6 +51,9 @@ Figure FilmMidplaneFigure(const FilmView& film, const TextOf& text, char decimal
                           const QString& clearance = QString());
 // h_min and the outlet temperature over speed or load, with the limits.
 Figure StudyFigure(const Study& study, const TextOf& text, char decimalSeparator, const QString& clearance = QString());
+// The eight film coefficients over speed, each speed at its own heat balance: stiffness above, damping below.
+Figure CoefficientsFigure(const CoefficientStudy& study, const TextOf& text, char decimalSeparator,
+                          const QString& clearance = QString());
 
 // A design map: the calculation over the grid of two inputs, x varying slowest.
 struct DesignMapPoint {

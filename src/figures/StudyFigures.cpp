@@ -80,4 +80,56 @@ Figure StudyFigure(const Study& study, const TextOf& text, char sep, const QStri
     return f;
 }
 
+Figure CoefficientsFigure(const CoefficientStudy& study, const TextOf& text, char sep, const QString& clearance) {
+    Figure f{QStringLiteral("film-coefficients"), QSize(960, 640), {}, true};
+    plot::XYPlot stiffness, damping;
+    stiffness.title = text("Stiffness of the film over speed");
+    damping.title = text("Damping of the film over speed");
+    if (!clearance.isEmpty()) {
+        stiffness.title += QStringLiteral(" ") + clearance;
+        damping.title += QStringLiteral(" ") + clearance;
+    }
+    stiffness.x = damping.x = {text("Speed") + QStringLiteral(" n [1/min]"), false, std::nullopt, std::nullopt};
+    // MN/m and MN·s/m keep the axis numbers short; the table beside gives them in N/m and N·s/m.
+    stiffness.y = {QStringLiteral("K [MN/m]"), false, std::nullopt, std::nullopt};
+    damping.y = {QStringLiteral("D [MN·s/m]"), false, std::nullopt, std::nullopt};
+    static const char* const suffixes[4] = {"xx", "xy", "yx", "yy"};
+    const QColor colours[4] = {QColor(0x1F, 0x5F, 0xA8), QColor(0xD0, 0x60, 0x10), QColor(0x30, 0x90, 0x30),
+                               QColor(0x80, 0x20, 0x90)};
+    bool any = false;
+    for (int c = 0; c < 4; ++c) {
+        plot::Series k, d;
+        k.name = QStringLiteral("K_") + suffixes[c];
+        d.name = QStringLiteral("D_") + suffixes[c];
+        k.colour = d.colour = colours[c];
+        if (c == 2) k.style = d.style = Qt::DashLine; // yx beside xy: told apart where they meet
+        for (const CoefficientPoint& q : study.points) {
+            const double nan = std::nan("");
+            k.points.emplace_back(q.n_rpm, q.solved ? q.k[c] / 1e6 : nan);
+            d.points.emplace_back(q.n_rpm, q.solved ? q.d[c] / 1e6 : nan);
+            any = any || q.solved;
+        }
+        stiffness.series.push_back(std::move(k));
+        damping.series.push_back(std::move(d));
+    }
+    if (std::isfinite(study.operating_rpm)) {
+        const QString label =
+            text("operating point") + QStringLiteral(": n = %1 1/min").arg(Number(study.operating_rpm, 0, sep));
+        const QColor opColour(0x10, 0x10, 0x10);
+        stiffness.levels.push_back({Qt::Vertical, study.operating_rpm, label, opColour, Qt::DotLine});
+        damping.levels.push_back({Qt::Vertical, study.operating_rpm, QString(), opColour, Qt::DotLine});
+    }
+    const QString none = text("No thermal equilibrium was found over this range");
+    f.draw = [stiffness, damping, any, none](QPainter& p, const QRectF& area) {
+        const double half = area.height() / 2;
+        stiffness.Draw(p, QRectF(area.left(), area.top(), area.width(), half));
+        damping.Draw(p, QRectF(area.left(), area.top() + half, area.width(), half));
+        if (!any) {
+            p.setPen(Qt::black);
+            p.drawText(area, Qt::AlignCenter, none);
+        }
+    };
+    return f;
+}
+
 } // namespace tarvisco::figures

@@ -1,8 +1,10 @@
 #include "Study.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "FilmView.h"
 #include "Numbers.h"
 #include "OperatingTemperature.h"
 
@@ -97,6 +99,32 @@ void ApplyFilmLimits(Study& study, const BearingInputs& inputs, const FilmLimitT
     }
     study.hLimSteps.emplace_back(last, study.points.back().hLim_um);
     study.transition = Crossing(study.points, study.hLimit_um);
+}
+
+CoefficientStudy CoefficientsOverSpeed(const BearingInputs& inputs, ChartReader& charts, const StudyRange& range) {
+    CoefficientStudy study;
+    study.operating_rpm = RadPerSecToRevPerMin(inputs.omega_rad_s);
+    const int n = std::max(range.points, 2);
+    study.points.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        CoefficientPoint point;
+        point.factor = range.from + (range.to - range.from) * k / (n - 1);
+        BearingInputs in = inputs;
+        in.omega_rad_s = inputs.omega_rad_s * point.factor;
+        point.n_rpm = RadPerSecToRevPerMin(in.omega_rad_s);
+        const OperatingTemperature found = SolveOperatingTemperature(in, charts);
+        if (found.Converged() && found.solution.Complete()) {
+            const FilmView film = SolveFilm(in, found.solution);
+            if (film.solved) {
+                const film::Matrix2 &K = film.si.stiffness, &D = film.si.damping;
+                point.solved = true;
+                std::copy_n(std::array{K.xx, K.xy, K.yx, K.yy}.begin(), 4, point.k);
+                std::copy_n(std::array{D.xx, D.xy, D.yx, D.yy}.begin(), 4, point.d);
+            }
+        }
+        study.points.push_back(point);
+    }
+    return study;
 }
 
 } // namespace tarvisco

@@ -50,4 +50,20 @@ Study LoadStudy(const BearingInputs& inputs, ChartReader& charts, const StudyRan
 // sets the points' and the operating h_lim, the steps to draw, and the transition again.
 void ApplyFilmLimits(Study& study, const BearingInputs& inputs, const FilmLimitTable& filmLimits);
 
+// The film's stiffness and damping over speed, each speed at its own heat balance:
+// the speed-dependent bearing element of a rotor model (x along the load, y ahead of it).
+struct CoefficientPoint {
+    double factor = 0; // of the operating speed
+    double n_rpm = 0;
+    bool solved = false; // a balance and a film solved there
+    double k[4] = {};    // kxx, kxy, kyx, kyy [N/m]
+    double d[4] = {};    // dxx, dxy, dyx, dyy [N s/m]
+};
+struct CoefficientStudy {
+    std::vector<CoefficientPoint> points; // rising speed
+    double operating_rpm = BearingInputs::Unset;
+};
+CoefficientStudy CoefficientsOverSpeed(const BearingInputs& inputs, ChartReader& charts,
+                                       const StudyRange& range = {0.2, 3.0, 29});
+
 } // namespace tarvisco

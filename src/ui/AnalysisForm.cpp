@@ -41,6 +41,8 @@ struct AnalysisResult {
     figures::Figure filmMap, filmMidplane;
     Study speed, load;
     figures::Figure speedFigure, loadFigure;
+    CoefficientStudy coefficients;
+    figures::Figure coefficientsFigure;
     std::optional<OperatingAnalysis> analysis;
     QString analysisError; // why there is no operating analysis
     // The clearance the film, the studies and the second column of the key figures are at.
@@ -185,6 +187,8 @@ private:
                     ApplyFilmLimits(r->load, r->view.studyInputs, job.operatingData->filmLimits);
                 }
             }
+            if (r->view.solution.Complete()) r->coefficients = CoefficientsOverSpeed(r->view.studyInputs, *charts_);
+            r->coefficientsFigure = figures::CoefficientsFigure(r->coefficients, job.text, job.separator, clearance);
             r->speedFigure = figures::StudyFigure(r->speed, job.text, job.separator, clearance);
             r->loadFigure = figures::StudyFigure(r->load, job.text, job.separator, clearance);
         } catch (const std::exception& error) {
@@ -327,6 +331,9 @@ QWidget* TAnalysisForm::CreateStudyTab() {
     LoadStudyView = new TFigureView("load-study", StudyTabs);
     StudyTabs->addTab(SpeedStudyView, QString());
     StudyTabs->addTab(LoadStudyView, QString());
+    // The film's coefficients over the same speeds, each at its balance: two panels need the room of a tab.
+    FilmCoefficientsView = new TFigureView("film-coefficients", StudyTabs);
+    StudyTabs->addTab(FilmCoefficientsView, QString());
     layout->addWidget(StudyTabs, 1);
     return tab;
 }
@@ -680,9 +687,10 @@ void TAnalysisForm::TranslateCaptions() {
     FillClearanceCombo(shown_.get());
     LowSlidingSpeedCheck->setText(UiText("Load limit for low sliding speed"));
     StudyTabs->setTabText(0, UiText("Over speed"));
+    StudyTabs->setTabText(2, UiText("Stiffness and damping over speed"));
     StudyTabs->setTabText(1, UiText("Over load"));
     for (TFigureView* view : {ChartViews[0], ChartViews[1], ChartViews[2], ChartViews[3], ChartViews[4], FilmMapView,
-                              FilmMidplaneView, SpeedStudyView, LoadStudyView})
+                              FilmMidplaneView, FilmCoefficientsView, SpeedStudyView, LoadStudyView})
         view->Retranslate();
 }
 
@@ -793,7 +801,7 @@ void TAnalysisForm::ShowNothing(const QString& why) {
     FillClearanceCombo(nullptr);
     ChartReadingText->setText(why);
     for (TFigureView* view : {ChartViews[0], ChartViews[1], ChartViews[2], ChartViews[3], ChartViews[4], FilmMapView,
-                              FilmMidplaneView, SpeedStudyView, LoadStudyView})
+                              FilmMidplaneView, FilmCoefficientsView, SpeedStudyView, LoadStudyView})
         view->SetFigure({});
     FilmCoefficientsTable->setRowCount(0);
     FilmLambdaText->clear();
@@ -890,6 +898,7 @@ void TAnalysisForm::Show(std::shared_ptr<const AnalysisResult> result) {
     const FilmView& film = result->film;
     FilmMapView->SetFigure(result->filmMap);
     FilmMidplaneView->SetFigure(result->filmMidplane);
+    FilmCoefficientsView->SetFigure(result->coefficientsFigure);
     FilmCoefficientsTable->setRowCount(0);
     if (film.solved) {
         const auto add = [&](const QString& name, const QString& value, const QString& dimensionless) {

@@ -58,6 +58,8 @@ public:
     QLabel* StabilityText;
     QTabWidget* StudyTabs;
     TFigureView *SpeedStudyView, *LoadStudyView;
+    // The film's eight coefficients over 0.2 to 3 times the speed, each at its own balance.
+    TFigureView* FilmCoefficientsView;
     QLabel* StudyText;
     QTableWidget *ClearanceTable, *FitsTable, *LimitsTable;
     QLabel *ClearanceText, *LimitsText;

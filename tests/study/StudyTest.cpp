@@ -183,6 +183,34 @@ TEST_F(Example, NoBalanceLeavesThePointUnsetAndOutOfTheTransition) {
     EXPECT_FALSE(study.transition);
 }
 
+// The rotor model's element: each speed's coefficients are the film at that speed's own balance,
+// so the operating speed's row is the film of the operating temperature.
+TEST_F(Example, CoefficientsOverSpeedAreTheFilmAtEachSpeedsBalance) {
+    const CoefficientStudy study = CoefficientsOverSpeed(inputs, Charts());
+    ASSERT_EQ(study.points.size(), 29u);
+    EXPECT_DOUBLE_EQ(study.operating_rpm, RadPerSecToRevPerMin(inputs.omega_rad_s));
+    for (const std::size_t k : {std::size_t{0}, std::size_t{8}, std::size_t{28}}) {
+        const CoefficientPoint& q = study.points[k];
+        SCOPED_TRACE(q.factor);
+        ASSERT_TRUE(q.solved);
+        BearingInputs at = inputs;
+        at.omega_rad_s = inputs.omega_rad_s * q.factor;
+        EXPECT_DOUBLE_EQ(q.n_rpm, RadPerSecToRevPerMin(at.omega_rad_s));
+        const OperatingTemperature found = SolveOperatingTemperature(at, Charts());
+        const FilmView film = SolveFilm(at, found.solution);
+        ASSERT_TRUE(film.solved);
+        const film::Matrix2 &K = film.si.stiffness, &D = film.si.damping;
+        EXPECT_EQ((std::array{q.k[0], q.k[1], q.k[2], q.k[3]}), (std::array{K.xx, K.xy, K.yx, K.yy}));
+        EXPECT_EQ((std::array{q.d[0], q.d[1], q.d[2], q.d[3]}), (std::array{D.xx, D.xy, D.yx, D.yy}));
+    }
+    EXPECT_DOUBLE_EQ(study.points[8].factor, 1.0);
+    // where no speed closes the balance nothing is claimed
+    BearingInputs hot = inputs;
+    hot.t0_C = method::OperatingTemperatureLimit - 0.5;
+    for (const CoefficientPoint& q : CoefficientsOverSpeed(hot, Charts(), {1.0, 3.0, 3}).points)
+        EXPECT_FALSE(q.solved) << q.n_rpm;
+}
+
 TEST_F(Example, ChartMarksAreTheReadingsOfTheCalculationAtTheirPixels) {
     const TEmpiricalGraph* graphs[5];
     for (int i = 0; i < 5; ++i) graphs[i] = Charts().Graph(static_cast<Chart>(i));

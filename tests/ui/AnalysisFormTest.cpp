@@ -172,6 +172,7 @@ TEST_F(AnalysisFormTest, EachTabShowsTheFiguresOfTheExample) {
     // film: both pictures, the coefficients and the threshold
     EXPECT_TRUE(analysis->FilmMapView->HasFigure());
     EXPECT_TRUE(analysis->FilmMidplaneView->HasFigure());
+    EXPECT_EQ(analysis->FilmCoefficientsView->Figure().name, "film-coefficients");
     EXPECT_GE(analysis->FilmCoefficientsTable->rowCount(), 8);
     EXPECT_TRUE(analysis->FilmCoefficientsTable->item(0, 0)->text().startsWith("K_xx"));
     EXPECT_FALSE(analysis->StabilityText->text().isEmpty());
@@ -314,7 +315,8 @@ TEST_F(AnalysisFormTest, TheClearanceInViewDrawsTheTabsAtTheCaseTheTablesJudge) 
     const fs::path out = folder.Path() / "titles";
     fs::create_directories(out);
     for (TFigureView* view :
-         {analysis->FilmMapView, analysis->FilmMidplaneView, analysis->SpeedStudyView, analysis->LoadStudyView}) {
+         {analysis->FilmMapView, analysis->FilmMidplaneView, analysis->FilmCoefficientsView, analysis->SpeedStudyView,
+          analysis->LoadStudyView}) {
         SCOPED_TRACE(view->objectName().toStdString());
         const fs::path svg = out / (view->objectName().toStdString() + ".svg");
         ASSERT_FALSE(view->ExportTo(QString::fromStdString(svg.string())));

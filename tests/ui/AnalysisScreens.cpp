@@ -2,7 +2,8 @@
 // example, one per tab. Run inside a folder holding the installation:
 //   analysis_screens <out-folder> <prefix> [example.ini [tab ...]]
 // tabs: operating, charts, film, speed, load, clearance, limits (default: all), and
-// clearance-selector: the film tab at the clearance in view, the selector above the tabs.
+// clearance-selector: the film tab at the clearance in view, the selector above the tabs;
+// coefficients: the speed study's stiffness and damping of the film over speed.
 #include <QDir>
 #include <QScreen>
 #include <QSettings>
@@ -80,9 +81,9 @@ int main(int argc, char** argv) {
             analysis->ChartTabs->setCurrentIndex(1);
         }
         if (tab == "film" || tab == "clearance-selector") analysis->Tabs->setCurrentIndex(2);
-        if (tab == "speed" || tab == "load") {
+        if (tab == "speed" || tab == "load" || tab == "coefficients") {
             analysis->Tabs->setCurrentIndex(3);
-            analysis->StudyTabs->setCurrentIndex(tab == "speed" ? 0 : 1);
+            analysis->StudyTabs->setCurrentIndex(tab == "speed" ? 0 : tab == "load" ? 1 : 2);
         }
         if (tab == "clearance") analysis->Tabs->setCurrentIndex(4);
         if (tab == "limits") analysis->Tabs->setCurrentIndex(5);
