@@ -1,9 +1,28 @@
 #include <cmath>
+#include <functional>
 
 #include "Figures.h"
 #include "XYPlot.h"
 
 namespace tarvisco::figures {
+
+namespace {
+
+// Two plots, one above the other, with a word across both when there is nothing to draw.
+std::function<void(QPainter&, const QRectF&)> Stacked(plot::XYPlot upper, plot::XYPlot lower, QString empty) {
+    return [upper = std::move(upper), lower = std::move(lower), empty = std::move(empty)](QPainter& p,
+                                                                                          const QRectF& area) {
+        const double half = area.height() / 2;
+        upper.Draw(p, QRectF(area.left(), area.top(), area.width(), half));
+        lower.Draw(p, QRectF(area.left(), area.top() + half, area.width(), half));
+        if (!empty.isEmpty()) {
+            p.setPen(Qt::black);
+            p.drawText(area, Qt::AlignCenter, empty);
+        }
+    };
+}
+
+} // namespace
 
 Figure StudyFigure(const Study& study, const TextOf& text, char sep, const QString& clearance) {
     const bool speed = study.over == Study::Over::Speed;
@@ -67,16 +86,7 @@ Figure StudyFigure(const Study& study, const TextOf& text, char sep, const QStri
     }
     bool any = false;
     for (const StudyPoint& q : study.points) any = any || q.converged;
-    const QString none = text("No thermal equilibrium was found over this range");
-    f.draw = [film, heat, any, none](QPainter& p, const QRectF& area) {
-        const double half = area.height() / 2;
-        film.Draw(p, QRectF(area.left(), area.top(), area.width(), half));
-        heat.Draw(p, QRectF(area.left(), area.top() + half, area.width(), half));
-        if (!any) {
-            p.setPen(Qt::black);
-            p.drawText(area, Qt::AlignCenter, none);
-        }
-    };
+    f.draw = Stacked(film, heat, any ? QString() : text("No thermal equilibrium was found over this range"));
     return f;
 }
 
@@ -119,16 +129,7 @@ Figure CoefficientsFigure(const CoefficientStudy& study, const TextOf& text, cha
         stiffness.levels.push_back({Qt::Vertical, study.operating_rpm, label, opColour, Qt::DotLine});
         damping.levels.push_back({Qt::Vertical, study.operating_rpm, QString(), opColour, Qt::DotLine});
     }
-    const QString none = text("No thermal equilibrium was found over this range");
-    f.draw = [stiffness, damping, any, none](QPainter& p, const QRectF& area) {
-        const double half = area.height() / 2;
-        stiffness.Draw(p, QRectF(area.left(), area.top(), area.width(), half));
-        damping.Draw(p, QRectF(area.left(), area.top() + half, area.width(), half));
-        if (!any) {
-            p.setPen(Qt::black);
-            p.drawText(area, Qt::AlignCenter, none);
-        }
-    };
+    f.draw = Stacked(stiffness, damping, any ? QString() : text("No thermal equilibrium was found over this range"));
     return f;
 }
 
