@@ -84,6 +84,7 @@ public:
         std::optional<ClearanceChoice> clearance; // none: the default (the governing case)
         // A result whose method, charts and analysis stand: only the clearance changed.
         std::shared_ptr<const AnalysisResult> reuse;
+        bool coefficients = false; // the film's coefficients over speed: 29 more balances and films
     };
     using Deliver = std::function<void(std::shared_ptr<const AnalysisResult>)>;
 
@@ -187,8 +188,10 @@ private:
                     ApplyFilmLimits(r->load, r->view.studyInputs, job.operatingData->filmLimits);
                 }
             }
-            if (r->view.solution.Complete()) r->coefficients = CoefficientsOverSpeed(r->view.studyInputs, *charts_);
-            r->coefficientsFigure = figures::CoefficientsFigure(r->coefficients, job.text, job.separator, clearance);
+            if (job.coefficients) {
+                if (r->view.solution.Complete()) r->coefficients = CoefficientsOverSpeed(r->view.studyInputs, *charts_);
+                r->coefficientsFigure = figures::CoefficientsFigure(r->coefficients, job.text, job.separator, clearance);
+            }
             r->speedFigure = figures::StudyFigure(r->speed, job.text, job.separator, clearance);
             r->loadFigure = figures::StudyFigure(r->load, job.text, job.separator, clearance);
         } catch (const std::exception& error) {
@@ -334,6 +337,12 @@ QWidget* TAnalysisForm::CreateStudyTab() {
     // The film's coefficients over the same speeds, each at its balance: two panels need the room of a tab.
     FilmCoefficientsView = new TFigureView("film-coefficients", StudyTabs);
     StudyTabs->addTab(FilmCoefficientsView, QString());
+    // Computed from the first time the page is opened on: the other pages need not wait for it.
+    connect(StudyTabs, &QTabWidget::currentChanged, this, [this](int page) {
+        Guarded(this, [this, page] {
+            if (page == StudyTabs->indexOf(FilmCoefficientsView)) WantCoefficients();
+        });
+    });
     layout->addWidget(StudyTabs, 1);
     return tab;
 }
@@ -472,6 +481,19 @@ void TAnalysisForm::RotorMassChanged() {
 void TAnalysisForm::Recompute() {
     reuse_.reset();
     if (!pending_ && shown_ && shown_->analysis) pending_ = shown_->inputs;
+    if (isVisible()) Request();
+}
+
+void TAnalysisForm::WantCoefficients() {
+    if (coefficientsWanted_) return;
+    coefficientsWanted_ = true;
+    // As for another clearance: the method and the analysis stand, the pictures are drawn again.
+    if (!pending_ && received_ < requested_ && requestedInputs_) {
+        pending_ = requestedInputs_;
+    } else if (!pending_ && shown_ && shown_->error.isEmpty()) {
+        pending_ = shown_->inputs;
+        reuse_ = shown_;
+    }
     if (isVisible()) Request();
 }
 
@@ -757,6 +779,7 @@ void TAnalysisForm::Request() {
     job.clearance = chosen_;
     job.reuse = std::move(reuse_);
     reuse_.reset();
+    job.coefficients = coefficientsWanted_;
     const Installation installation = CurrentInstallation();
     job.folder = installation.folder;
     job.separator = installation.DecimalSeparator();

@@ -96,6 +96,8 @@ private:
     void ShowNothing(const QString& why);
     // The rotor mass typed (unset when empty); nullopt when it is no mass above 0.
     std::optional<double> TypedRotorMass() const;
+    // The coefficients page was opened: from now on each calculation draws it.
+    void WantCoefficients();
     void RotorMassChanged();
     void Recompute(); // the shown calculation again, with the Limits tab's choices
     void ClearanceChosen(); // the shown calculation at the clearance chosen
@@ -106,6 +108,7 @@ private:
     std::optional<BearingInputs> pending_; // waits while the window is hidden
     std::shared_ptr<const AnalysisResult> shown_;
     std::optional<ClearanceChoice> chosen_;        // none: the default of each calculation
+    bool coefficientsWanted_ = false;              // the coefficients page has been opened
     std::shared_ptr<const AnalysisResult> reuse_;  // only the clearance changed: its analysis stands
     std::optional<BearingInputs> requestedInputs_; // of the latest request, shown or on its way
     quint64 requested_ = 0, received_ = 0;

@@ -172,7 +172,8 @@ TEST_F(AnalysisFormTest, EachTabShowsTheFiguresOfTheExample) {
     // film: both pictures, the coefficients and the threshold
     EXPECT_TRUE(analysis->FilmMapView->HasFigure());
     EXPECT_TRUE(analysis->FilmMidplaneView->HasFigure());
-    EXPECT_EQ(analysis->FilmCoefficientsView->Figure().name, "film-coefficients");
+    // the coefficients over speed wait until their page is opened
+    EXPECT_FALSE(analysis->FilmCoefficientsView->HasFigure());
     EXPECT_GE(analysis->FilmCoefficientsTable->rowCount(), 8);
     EXPECT_TRUE(analysis->FilmCoefficientsTable->item(0, 0)->text().startsWith("K_xx"));
     EXPECT_FALSE(analysis->StabilityText->text().isEmpty());
@@ -181,6 +182,12 @@ TEST_F(AnalysisFormTest, EachTabShowsTheFiguresOfTheExample) {
     EXPECT_EQ(analysis->SpeedStudyView->Figure().name, "speed-study");
     EXPECT_EQ(analysis->LoadStudyView->Figure().name, "load-study");
     EXPECT_TRUE(analysis->StudyText->text().contains(QString::fromStdString(TranslateUI("transition speed"))));
+    // opened, the coefficients page is computed for the calculation shown
+    analysis->Tabs->setCurrentIndex(analysis->Tabs->indexOf(analysis->findChild<QWidget*>("SpeedStudyTab")));
+    analysis->StudyTabs->setCurrentIndex(analysis->StudyTabs->indexOf(analysis->FilmCoefficientsView));
+    ASSERT_TRUE(analysis->WaitShown(90000));
+    EXPECT_EQ(analysis->FilmCoefficientsView->Figure().name, "film-coefficients");
+    EXPECT_EQ(analysis->SpeedStudyView->Figure().name, "speed-study");
 
     // every tab shows without error
     for (int t = 0; t < analysis->Tabs->count(); ++t) {
@@ -314,6 +321,8 @@ TEST_F(AnalysisFormTest, TheClearanceInViewDrawsTheTabsAtTheCaseTheTablesJudge) 
     const QString psi = "ψ = " + cell(cases, 0, 2) + " ‰ (";
     const fs::path out = folder.Path() / "titles";
     fs::create_directories(out);
+    analysis->StudyTabs->setCurrentIndex(analysis->StudyTabs->indexOf(analysis->FilmCoefficientsView));
+    ASSERT_TRUE(analysis->WaitShown(90000));
     for (TFigureView* view :
          {analysis->FilmMapView, analysis->FilmMidplaneView, analysis->FilmCoefficientsView, analysis->SpeedStudyView,
           analysis->LoadStudyView}) {

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
         if (tab == "speed" || tab == "load" || tab == "coefficients") {
             analysis->Tabs->setCurrentIndex(3);
             analysis->StudyTabs->setCurrentIndex(tab == "speed" ? 0 : tab == "load" ? 1 : 2);
+            if (!analysis->WaitShown(120000)) return 2; // the coefficients are computed when first shown
         }
         if (tab == "clearance") analysis->Tabs->setCurrentIndex(4);
         if (tab == "limits") analysis->Tabs->setCurrentIndex(5);
