@@ -487,21 +487,18 @@ void TAnalysisForm::Recompute() {
 void TAnalysisForm::WantCoefficients() {
     if (coefficientsWanted_) return;
     coefficientsWanted_ = true;
-    // As for another clearance: the method and the analysis stand, the pictures are drawn again.
-    if (!pending_ && received_ < requested_ && requestedInputs_) {
-        pending_ = requestedInputs_;
-    } else if (!pending_ && shown_ && shown_->error.isEmpty()) {
-        pending_ = shown_->inputs;
-        reuse_ = shown_;
-    }
-    if (isVisible()) Request();
+    RedrawKeepingTheAnalysis();
 }
 
 void TAnalysisForm::ClearanceChosen() {
     const QVariant data = ClearanceCombo->currentData();
     if (!data.isValid()) return;
     chosen_ = static_cast<ClearanceChoice>(data.toInt());
-    // The method and the analysis stand; only what is drawn at the clearance is computed again.
+    RedrawKeepingTheAnalysis();
+}
+
+void TAnalysisForm::RedrawKeepingTheAnalysis() {
+    // The method and the analysis stand; only the pictures are computed again.
     // A newer calculation on its way is asked again instead: its result would be dropped.
     if (!pending_ && received_ < requested_ && requestedInputs_) {
         pending_ = requestedInputs_;

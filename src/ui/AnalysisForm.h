@@ -98,6 +98,8 @@ private:
     std::optional<double> TypedRotorMass() const;
     // The coefficients page was opened: from now on each calculation draws it.
     void WantCoefficients();
+    // Asks for the pictures again at the shown calculation's method and analysis (or for the newer one on its way).
+    void RedrawKeepingTheAnalysis();
     void RotorMassChanged();
     void Recompute(); // the shown calculation again, with the Limits tab's choices
     void ClearanceChosen(); // the shown calculation at the clearance chosen

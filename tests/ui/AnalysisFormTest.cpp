@@ -56,6 +56,12 @@ protected:
         for (const QString& key : example.childKeys())
             form->findChild<QLineEdit*>(key)->setText(example.value(key).toString());
     }
+    // The example computed in the main window and the analysis window opened on it.
+    void ComputeExampleAndShow() {
+        TypeExample();
+        form->ComputeButton->click();
+        analysis->ShowAnalysis();
+    }
     // The row of a symbol in the operating point table: value and verdict.
     std::pair<QString, QString> Row(const QString& symbol) {
         QTableWidget* t = analysis->OperatingPointTable;
@@ -198,9 +204,7 @@ TEST_F(AnalysisFormTest, EachTabShowsTheFiguresOfTheExample) {
 
 TEST_F(AnalysisFormTest, ClearanceAndLimitsTabsShowTheOperatingAnalysisAndAFitReachesTheMainWindow) {
     ModalCloser closer;
-    TypeExample();
-    form->ComputeButton->click();
-    analysis->ShowAnalysis();
+    ComputeExampleAndShow();
     ASSERT_TRUE(analysis->WaitShown(90000));
 
     // the three clearance cases, smallest to largest
@@ -262,9 +266,7 @@ TEST_F(AnalysisFormTest, ClearanceAndLimitsTabsShowTheOperatingAnalysisAndAFitRe
 // which clearance it is drawn at.
 TEST_F(AnalysisFormTest, TheClearanceInViewDrawsTheTabsAtTheCaseTheTablesJudge) {
     ModalCloser closer;
-    TypeExample();
-    form->ComputeButton->click();
-    analysis->ShowAnalysis();
+    ComputeExampleAndShow();
     ASSERT_TRUE(analysis->WaitShown(90000));
     const auto cell = [](QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
     QComboBox* combo = analysis->ClearanceCombo;
@@ -347,9 +349,7 @@ TEST_F(AnalysisFormTest, TheClearanceInViewDrawsTheTabsAtTheCaseTheTablesJudge) 
 
 TEST_F(AnalysisFormTest, PicturesExportAsReadablePngAndSvg) {
     ModalCloser closer;
-    TypeExample();
-    form->ComputeButton->click();
-    analysis->ShowAnalysis();
+    ComputeExampleAndShow();
     ASSERT_TRUE(analysis->WaitShown(90000));
     const fs::path out = folder.Path() / "pictures";
     fs::create_directories(out);
