@@ -82,7 +82,7 @@ ComputeResult Compute(InputSource& source, ResultSink& sink);
 // raises when it cannot be written, and nothing of it is then left.
 std::string WriteReport(ReportWriter& report, const BearingInputs& state, const BearingSolution& solution);
 
-// A report that is not written (a calculation whose report waits to be asked for).
+// A report that is not written (--no-report, sweep points, a calculation whose report waits to be asked for).
 class NoReportWriter final : public ReportWriter {
 public:
     std::string Begin() override { return {}; }

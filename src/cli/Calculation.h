@@ -29,13 +29,4 @@ CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, Repor
 // "none", "input_rejected", "range_malformed", "stopped", "chart_malformed".
 const char* StopKindName(StopKind stop);
 
-// The report of a run that writes none (--no-report, sweep points).
-class NoReport final : public ReportWriter {
-public:
-    std::string Begin() override { return {}; }
-    std::string Path() override { return {}; }
-    void End() override {}
-    void Write(ReportSection, const BearingInputs&, const BearingSolution&) override {}
-};
-
 } // namespace tarvisco::cli

@@ -374,7 +374,7 @@ struct Sweep::Impl {
         try {
             IniInputSource source(request.file, installation);
             source.Override(Overrides(at));
-            NoReport none;
+            NoReportWriter none;
             run = RunCalculation(source, *worker.charts, none, installation, request.operatingTemperature);
         } catch (const std::exception& error) {
             run.result.stop = StopKind::Stopped;

@@ -705,7 +705,7 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
             Analyse(read.inputs, *choice.material, *choice.data, GlobalCharts(), installation, analysisOptions);
         withAnalysis.SetAnalysis(&*outcome.analysis, &analysed);
     };
-    cli::NoReport none;
+    NoReportWriter none;
     ReportWriter& report = study.noReport ? static_cast<ReportWriter&>(none) : withAnalysis;
     cli::CalculationRun run =
         cli::RunCalculation(source, GlobalCharts(), report, installation, operatingTemperature, analyse);

@@ -538,7 +538,7 @@ TEST(Sweep, EveryRowIsTheSingleRunAtItsPoint) {
                 std::map<std::string, std::string> sets = c.sets;
                 sets[component] = cli::NumberText(values[i]);
                 source.Override(sets);
-                cli::NoReport none;
+                NoReportWriter none;
                 const cli::CalculationRun single =
                     cli::RunCalculation(source, GlobalCharts(), none, opened.context, operating);
                 EXPECT_EQ(cells, SingleRunCells(single, operating, opened.context)) << "at " << values[i];

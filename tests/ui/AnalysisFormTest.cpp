@@ -99,7 +99,7 @@ TEST_F(AnalysisFormTest, DesignFileKeepsTheMaterialBothWays) {
 
     const GivenInputs given = ReadInputFile(path.toStdString());
     cli::IniInputSource source(given.Texts(), CurrentInstallation());
-    cli::NoReport none;
+    NoReportWriter none;
     const cli::CalculationRun run = cli::RunCalculation(source, GlobalCharts(), none, CurrentInstallation(), false);
     EXPECT_EQ(run.result.stop, StopKind::None) << run.message.value_or("");
     EXPECT_EQ(run.result.calculation.typed.material, material.toStdString());
