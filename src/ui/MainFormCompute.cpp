@@ -34,6 +34,16 @@ void SetFontColor(QWidget* control, const QColor* color) {
     control->setPalette(palette);
 }
 
+// The window's report: the method's page, then the analysis of the state that page was written at.
+struct WindowReport {
+    PostScriptReportWriter method;
+    AnalysisReportWriter report;
+    WindowReport(const Installation& installation, ReportTitle title, AnalysisReportWriter::Analyser analyser)
+        : method(installation, std::move(title)), report(method, installation) {
+        report.SetAnalyser(std::move(analyser));
+    }
+};
+
 } // namespace
 
 void TMainForm::ComputeButtonClick() {
@@ -48,11 +58,9 @@ ComputeResult TMainForm::RunCompute(ComputeOptions options) {
     // The report states what the window shows: the method's page, then the
     // operating analysis. Unless every Compute is to write one, it waits for
     // the Report button.
-    PostScriptReportWriter postScript(installation, Title());
-    AnalysisReportWriter withAnalysis(postScript, installation);
-    withAnalysis.SetAnalyser([this](const BearingInputs& state) { return AnalyseForReport(state); });
+    WindowReport shown(installation, Title(), [this](const BearingInputs& state) { return AnalyseForReport(state); });
     NoReportWriter none;
-    ReportWriter& report = ReportOnCompute(installation) ? static_cast<ReportWriter&>(withAnalysis) : none;
+    ReportWriter& report = ReportOnCompute(installation) ? static_cast<ReportWriter&>(shown.report) : none;
     // A report that cannot be written costs the report, not the results.
     options.reportFailure = ReportFailure::KeepResults;
     ComputeResult result = Compute(*this, *this, GlobalCharts(), report, installation, options);
@@ -164,11 +172,9 @@ void TMainForm::ReportButtonClick() {
 
 bool TMainForm::WriteShownReport() {
     const Installation installation = CurrentInstallation();
-    PostScriptReportWriter postScript(installation, Title());
-    AnalysisReportWriter report(postScript, installation);
-    report.SetAnalyser([this](const BearingInputs& state) { return AnalyseForReport(state); });
+    WindowReport shown(installation, Title(), [this](const BearingInputs& state) { return AnalyseForReport(state); });
     try {
-        const std::string path = WriteReport(report, reportable_->state, reportable_->solution);
+        const std::string path = WriteReport(shown.report, reportable_->state, reportable_->solution);
         reportPath_ = QFileInfo(Qs(path)).absoluteFilePath();
         SetReportFileName(QFileInfo(reportPath_).fileName().toStdString());
         reportError_.clear();
