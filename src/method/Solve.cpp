@@ -213,33 +213,9 @@ private:
         return Read(charts_.ReadValue(chart, curve, lambda), chart, "λ", lambda, symbol);
     }
 
-    // The two curves whose l/d enclose ld, and how far ld lies from the lower one
-    // (0 … 1); outside the curves' span the outermost curve alone.
-    struct CurvesAround {
-        std::string below, above;
-        double weight = 0;
-    };
     CurvesAround Around(Chart chart, double ld) {
-        const std::string* lowName = nullptr;
-        const std::string* highName = nullptr;
-        double low = -HUGE_VAL, high = HUGE_VAL;
-        const std::string* minName = nullptr;
-        const std::string* maxName = nullptr;
-        double minLd = HUGE_VAL, maxLd = -HUGE_VAL;
-        for (const auto& name : charts_.ComponentNames(chart)) {
-            if (!name) continue;
-            const auto number = ParseStrictNumber(*name);
-            if (!number) continue;
-            if (*number <= ld && *number > low) low = *number, lowName = &*name;
-            if (*number >= ld && *number < high) high = *number, highName = &*name;
-            if (*number < minLd) minLd = *number, minName = &*name;
-            if (*number > maxLd) maxLd = *number, maxName = &*name;
-        }
-        if (!minName) throw Stop{Why(SolveStop::Reason::ChartMalformed, chart), StopKind::ChartMalformed};
-        if (!lowName) return {*minName, *minName, 0};
-        if (!highName) return {*maxName, *maxName, 0};
-        if (high == low) return {*lowName, *lowName, 0};
-        return {*lowName, *highName, (ld - low) / (high - low)};
+        if (auto around = CurvesAroundLengthRatio(charts_, chart, ld)) return std::move(*around);
+        throw Stop{Why(SolveStop::Reason::ChartMalformed, chart), StopKind::ChartMalformed};
     }
 
     // λ at So: off the nearest curve, or between two curves in lg So, where the
@@ -382,6 +358,29 @@ private:
 };
 
 } // namespace
+
+std::optional<CurvesAround> CurvesAroundLengthRatio(ChartReader& charts, Chart chart, double ld) {
+    const std::string* lowName = nullptr;
+    const std::string* highName = nullptr;
+    double low = -HUGE_VAL, high = HUGE_VAL;
+    const std::string* minName = nullptr;
+    const std::string* maxName = nullptr;
+    double minLd = HUGE_VAL, maxLd = -HUGE_VAL;
+    for (const auto& name : charts.ComponentNames(chart)) {
+        if (!name) continue;
+        const auto number = ParseStrictNumber(*name);
+        if (!number) continue;
+        if (*number <= ld && *number > low) low = *number, lowName = &*name;
+        if (*number >= ld && *number < high) high = *number, highName = &*name;
+        if (*number < minLd) minLd = *number, minName = &*name;
+        if (*number > maxLd) maxLd = *number, maxName = &*name;
+    }
+    if (!minName) return std::nullopt;
+    if (!lowName) return CurvesAround{*minName, *minName, 0};
+    if (!highName) return CurvesAround{*maxName, *maxName, 0};
+    if (high == low) return CurvesAround{*lowName, *lowName, 0};
+    return CurvesAround{*lowName, *highName, (ld - low) / (high - low)};
+}
 
 BearingSolution Solve(const BearingInputs& inputs, ChartReader& charts) { return Method(inputs, charts).Run(); }
 

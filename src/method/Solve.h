@@ -55,6 +55,15 @@ inline constexpr double CurveSpanMargin = 0.10;
 // every such chart covers it (or has no numbered curve to judge by).
 std::optional<CurveSpan> LengthRatioOffCharts(double ld, char meanIdentifier, ChartReader& charts);
 
+// The two curves whose numeric l/d enclose ld, and how far ld lies from the lower one
+// (0 … 1); outside the curves' span, or on a curve, that curve alone (weight 0).
+// None when the chart has no numbered curve.
+struct CurvesAround {
+    std::string below, above;
+    double weight = 0;
+};
+std::optional<CurvesAround> CurvesAroundLengthRatio(ChartReader& charts, Chart chart, double ld);
+
 // The q_p chart for a lubrication mean's identifier ('M' or 'O').
 Chart FlowChartFor(char meanIdentifier);
 

@@ -122,21 +122,11 @@ LambdaReadings CompareLambda(const BearingInputs& inputs, const BearingSolution&
         own();
         return r;
     }
-    // The curves the method read between: the nearest at or below l/d and at or
-    // above it; beyond the curves' span the outermost alone.
-    double low = -HUGE_VAL, high = HUGE_VAL, minLd = HUGE_VAL, maxLd = -HUGE_VAL;
-    std::string minName, maxName;
-    for (const auto& name : charts.ComponentNames(Chart::LambdaSo)) {
-        if (!name) continue;
-        const auto number = ParseStrictNumber(*name);
-        if (!number) continue;
-        if (*number <= r.ld && *number > low) low = *number, r.below = *name;
-        if (*number >= r.ld && *number < high) high = *number, r.above = *name;
-        if (*number < minLd) minLd = *number, minName = *name;
-        if (*number > maxLd) maxLd = *number, maxName = *name;
+    // The curves the method read between.
+    if (auto around = CurvesAroundLengthRatio(charts, Chart::LambdaSo, r.ld)) {
+        r.below = std::move(around->below);
+        r.above = std::move(around->above);
     }
-    if (r.below.empty()) r.below = r.above = minName;
-    if (r.above.empty()) r.below = r.above = maxName;
     r.between = r.below != r.above;
     own();
     return r;
