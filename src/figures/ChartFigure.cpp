@@ -38,31 +38,32 @@ QImage Highlighted(const TEmpiricalGraph& graph, const std::string& curve) {
             else
                 others.push_back(c->Color);
         }
-    std::vector<bool> on(static_cast<size_t>(w) * h, false);
+    // Drawn run by run: a chart is a few hundred thousand runs but millions of pixels.
+    struct Span {
+        int row, first, count;
+    };
+    std::vector<Span> curveSpans;
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const TPixelColor px = graph.Pixel(x, y);
-            const QRgb rgb = ToRgb(px);
-            line[x] = rgb;
-            if (!colour) continue;
-            if (px == *colour) {
-                on[static_cast<size_t>(y) * w + x] = true;
-            } else if (std::find(others.begin(), others.end(), px) != others.end()) {
+        graph.ForEachSpanOfRow(y, [&](std::int32_t first, std::int32_t count, const TPixelColor& px) {
+            QRgb rgb = ToRgb(px);
+            if (colour && px == *colour) {
+                curveSpans.push_back({y, first, count});
+            } else if (colour && std::find(others.begin(), others.end(), px) != others.end()) {
                 // the other curves stay, pale, behind the one read; grid and texts are untouched
-                line[x] = qRgb(255 - (255 - qRed(rgb)) * 2 / 5, 255 - (255 - qGreen(rgb)) * 2 / 5,
-                               255 - (255 - qBlue(rgb)) * 2 / 5);
+                rgb = qRgb(255 - (255 - qRed(rgb)) * 2 / 5, 255 - (255 - qGreen(rgb)) * 2 / 5,
+                           255 - (255 - qBlue(rgb)) * 2 / 5);
             }
-        }
+            std::fill(line + first, line + first + count, rgb);
+        });
     }
+    // the curve widened by a pixel each way
     if (colour) {
         const QRgb rgb = ToRgb(*colour);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (!on[static_cast<size_t>(y) * w + x]) continue;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h) image.setPixel(x + dx, y + dy, rgb);
+        for (const Span& span : curveSpans)
+            for (int y = std::max(span.row - 1, 0); y <= std::min(span.row + 1, h - 1); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                std::fill(line + std::max(span.first - 1, 0), line + std::min(span.first + span.count + 1, w), rgb);
             }
     }
     if (cache.size() > 16) cache.clear();

@@ -491,6 +491,10 @@ TPixelColor TEmpiricalGraph::Pixel(std::int32_t column, std::int32_t row) const 
     return impl_->picture ? impl_->picture->Pixel(column, row) : TPixelColor{};
 }
 
+void TEmpiricalGraph::ForEachSpanOfRow(std::int32_t row, const RowSpan& span) const {
+    if (impl_->picture) impl_->picture->ForEachSpanOfRow(row, span);
+}
+
 // ---------------------------------------------------------------------------
 
 bool LoadEmpiricalGraphs(ChartLoadProgress* progress) { return LoadEmpiricalGraphs({}, progress); }

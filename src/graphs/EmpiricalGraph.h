@@ -95,6 +95,9 @@ public:
     bool HasPicture() const;
     // Transparent black outside the picture.
     TPixelColor Pixel(std::int32_t column, std::int32_t row) const;
+    // The row left to right as stretches of one colour; nothing without a picture.
+    using RowSpan = std::function<void(std::int32_t first, std::int32_t count, const TPixelColor& color)>;
+    void ForEachSpanOfRow(std::int32_t row, const RowSpan& span) const;
 
 private:
     struct Impl;

@@ -361,6 +361,19 @@ PixelRun TPicture::ScanRowRight(std::int32_t row, const TPixelColor& color) cons
     return std::visit([&](const auto& rows) { return ScanAcross(rows, row, *index); }, rows_);
 }
 
+void TPicture::ForEachSpanOfRow(std::int32_t row, const RowSpan& span) const {
+    if (!finished_ || row < 0 || row >= height_) return;
+    std::visit(
+        [&](const auto& rows) {
+            std::int32_t at = 0;
+            for (std::uint32_t k = rows.offsets[std::size_t(row)]; k < rows.offsets[std::size_t(row) + 1]; ++k) {
+                span(at, std::int32_t(rows.runs[k].length), colors_[rows.runs[k].index]);
+                at += rows.runs[k].length;
+            }
+        },
+        rows_);
+}
+
 std::string TPicture::Serialize() const {
     std::string out;
     const bool wide = std::holds_alternative<RunLines<WideRun>>(rows_);

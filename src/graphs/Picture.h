@@ -116,6 +116,10 @@ public:
     // Scans row from column 0 rightwards: first is the leftmost matching
     // column, last the right end of its run.
     PixelRun ScanRowRight(std::int32_t row, const TPixelColor& color) const;
+    // The row left to right as stretches of one colour (a long stretch may
+    // come as several): drawing a whole picture walks runs, not pixels.
+    using RowSpan = std::function<void(std::int32_t first, std::int32_t count, const TPixelColor& color)>;
+    void ForEachSpanOfRow(std::int32_t row, const RowSpan& span) const;
 
     // The finished picture as bytes for the chart cache, and back. Restore
     // takes `size` bytes from `read` (which fills the whole buffer or fails)

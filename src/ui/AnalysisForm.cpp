@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMetaObject>
@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -807,10 +808,20 @@ void TAnalysisForm::Request() {
 }
 
 bool TAnalysisForm::WaitShown(int milliseconds) {
+    // Sleeps in an event loop between events: polling would keep a core busy
+    // that the worker needs.
+    if (received_ >= requested_) return true;
+    QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
-    while (received_ < requested_ && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTimer check;
+    const auto look = [&] {
+        if (received_ >= requested_ || clock.elapsed() >= milliseconds) loop.quit();
+    };
+    connect(&check, &QTimer::timeout, &loop, look);
+    connect(this, &TAnalysisForm::Shown, &loop, look);
+    check.start(50);
+    loop.exec();
     return received_ >= requested_;
 }
 

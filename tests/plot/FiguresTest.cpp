@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,54 @@ TEST_F(ExampleFigures, ChartPictureShowsOnlyTheCurveReadInItsOwnColour) {
     const QRgb ring = image.pixel(static_cast<int>(mark.column + 9), static_cast<int>(mark.row));
     EXPECT_GT(qRed(ring), 150);
     EXPECT_LT(qGreen(ring), 120);
+}
+
+// Drawn run by run, the chart picture is still defined pixel by pixel: the
+// curve read in its own colour, widened by a pixel each way, the other curves
+// faded, everything else as loaded. Checked on the smallest chart, every pixel.
+TEST_F(ExampleFigures, ChartPictureIsEveryPixelHighlightedAsDefined) {
+    int smallest = 0;
+    for (int i = 1; i < 5; ++i)
+        if (std::int64_t(graphs[i]->Width()) * graphs[i]->Height() <
+            std::int64_t(graphs[smallest]->Width()) * graphs[smallest]->Height())
+            smallest = i;
+    const TEmpiricalGraph& graph = *graphs[smallest];
+    ChartMark mark = marks[smallest];
+    mark.located = false; // the picture alone, without the reading's marks
+    const QImage image = ChartImage(graph, mark, Key, '.').convertToFormat(QImage::Format_RGB32);
+    const int w = graph.Width(), h = graph.Height();
+    ASSERT_EQ(image.size(), QSize(w, h));
+
+    const auto rgb = [](const TPixelColor& c) { return qRgb(c.Red / 257, c.Green / 257, c.Blue / 257); };
+    std::optional<TPixelColor> curve;
+    std::vector<TPixelColor> others;
+    for (std::int32_t i = 0; i < graph.ComponentCount(); ++i) {
+        if (graph.Component(i)->Name == mark.curve)
+            curve = graph.Component(i)->Color;
+        else
+            others.push_back(graph.Component(i)->Color);
+    }
+    ASSERT_TRUE(curve.has_value()) << mark.curve;
+    const auto onCurve = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h && graph.Pixel(x + dx, y + dy) == *curve)
+                    return true;
+        return false;
+    };
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const TPixelColor px = graph.Pixel(x, y);
+            QRgb want = rgb(px);
+            if (onCurve(x, y))
+                want = rgb(*curve);
+            else if (std::find(others.begin(), others.end(), px) != others.end())
+                want = qRgb(255 - (255 - qRed(want)) * 2 / 5, 255 - (255 - qGreen(want)) * 2 / 5,
+                            255 - (255 - qBlue(want)) * 2 / 5);
+            if (image.pixel(x, y) != want && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 // A picture's title says the clearance it is drawn at: the fit's case with
