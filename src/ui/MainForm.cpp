@@ -112,6 +112,25 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm() = default;
 
+TAnalysisForm* TMainForm::Analysis() {
+    if (analysis_) return analysis_;
+    analysis_ = new TAnalysisForm(this);
+    if (limitsChoice_) SetLimitsChoice(*analysis_, *limitsChoice_);
+    ConnectOrThrow(this, &TMainForm::Computed, analysis_, &TAnalysisForm::FollowCalculation, "FollowCalculation");
+    // A suggested fit put into the lists is the user's change, as if chosen there.
+    ConnectGuarded(analysis_, &TAnalysisForm::FitApplied, this, &TMainForm::InputChanged, "InputChanged");
+    // The analysis' choices belong to the design, not to the results.
+    connect(analysis_->RotorMassEdit, &QLineEdit::textEdited, this, [this] { DesignInfoChanged(); });
+    connect(analysis_->LowSlidingSpeedCheck, &QCheckBox::clicked, this, [this] { DesignInfoChanged(); });
+    if (lastComputed_) analysis_->FollowCalculation(*lastComputed_);
+    return analysis_;
+}
+
+LimitsChoice TMainForm::CurrentLimitsChoice() const {
+    if (analysis_) return LimitsChoiceOf(*analysis_);
+    return limitsChoice_ ? *limitsChoice_ : LimitsChoice{};
+}
+
 QLineEdit* TMainForm::LabeledEdit(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
@@ -174,7 +193,6 @@ void TMainForm::CreateToolBar() {
     OpenButton->setPopupMode(QToolButton::MenuButtonPopup);
     OpenButton->setFixedSize(48, 36);
     AnalysisButton = toolButton(AnalysisAction, "AnalysisButton");
-    AnalysisForm = new TAnalysisForm(this);
 }
 
 void TMainForm::CreateClientArea() {
@@ -488,10 +506,8 @@ void TMainForm::ConnectSignals() {
     ConnectGuarded(InfoAction, &QAction::triggered, this, &TMainForm::InfoActionExecute, "InfoActionExecute");
     ConnectGuarded(SettingsAction, &QAction::triggered, this, &TMainForm::SettingsActionExecute,
                    "SettingsActionExecute");
-    ConnectOrThrow(AnalysisAction, &QAction::triggered, AnalysisForm, &TAnalysisForm::ShowAnalysis, "ShowAnalysis");
-    ConnectOrThrow(this, &TMainForm::Computed, AnalysisForm, &TAnalysisForm::FollowCalculation, "FollowCalculation");
-    // A suggested fit put into the lists is the user's change, as if chosen there.
-    ConnectGuarded(AnalysisForm, &TAnalysisForm::FitApplied, this, &TMainForm::InputChanged, "InputChanged");
+    connect(AnalysisAction, &QAction::triggered, this, [this] { Guarded(this, [this] { Analysis()->ShowAnalysis(); }); });
+    connect(this, &TMainForm::Computed, this, [this](const ComputeResult& result) { lastComputed_ = result; });
     ConnectGuarded(ComputeButton, &QToolButton::clicked, this, &TMainForm::ComputeButtonClick, "ComputeButtonClick");
     ConnectGuarded(ReportButton, &QToolButton::clicked, this, &TMainForm::ReportButtonClick, "ReportButtonClick");
     ConnectGuarded(OperatingTemperatureButton, &QPushButton::clicked, this, &TMainForm::OperatingTemperatureButtonClick,
@@ -505,8 +521,6 @@ void TMainForm::ConnectSignals() {
     // The title and the analysis' choices belong to the design, not to the results.
     for (QLineEdit* edit : {ProjectEdit, PartEdit, AuthorEdit, CheckerEdit})
         connect(edit, &QLineEdit::textEdited, this, [this] { DesignInfoChanged(); });
-    connect(AnalysisForm->RotorMassEdit, &QLineEdit::textEdited, this, [this] { DesignInfoChanged(); });
-    connect(AnalysisForm->LowSlidingSpeedCheck, &QCheckBox::clicked, this, [this] { DesignInfoChanged(); });
     // Every change of an input by the user makes the results shown stale and the design unsaved.
     for (QGroupBox* box : {BearingParameterBox, LubricationParameterBox})
         for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QMenu>
 #include <QStringList>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 #include <QToolBar>
@@ -106,7 +108,10 @@ public:
     QLineEdit *ProjectEdit, *PartEdit, *AuthorEdit, *CheckerEdit;
     QToolButton* AnalysisButton;
     QAction* AnalysisAction;
-    class TAnalysisForm* AnalysisForm;
+    // The analysis window, made when first asked for: it is not needed for the
+    // first frame, and its tables alone cost a tenth of it. It then follows
+    // each calculation, starting with the latest one.
+    class TAnalysisForm* Analysis();
     QWidget* DisplayPanel;
     TImage* DisplayImage;
     QLabel* TaskNameText;
@@ -212,6 +217,12 @@ private:
     void SaveLastInputs();
     void RestoreLastInputs();
 
+    // The rotor mass and the load limit of the design: the analysis window's
+    // own fields once it is made.
+    struct LimitsChoice CurrentLimitsChoice() const;
+    class TAnalysisForm* analysis_ = nullptr;
+    std::unique_ptr<struct LimitsChoice> limitsChoice_;
+    std::optional<ComputeResult> lastComputed_; // what a window made later shows first
     std::string ReportFileName_;
     QString reportPath_;
     QString reportError_; // why the report of the results shown could not be written

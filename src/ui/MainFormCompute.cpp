@@ -195,7 +195,7 @@ std::optional<OperatingAnalysis> TMainForm::AnalyseForReport(const BearingInputs
         std::optional<BearingMaterial> material =
             state.material.empty() ? std::nullopt : FindMaterial(*data.data, state.material);
         if (!material) material = data.data->DefaultMaterial();
-        const LimitsChoice choice = LimitsChoiceOf(*AnalysisForm);
+        const LimitsChoice choice = CurrentLimitsChoice();
         AnalysisOptions options;
         options.rotorMass_kg = choice.rotorMass_kg;
         options.lowSpeedLoadLimit = choice.lowSlidingSpeed;
@@ -214,7 +214,7 @@ ReportTitle TMainForm::Title() const {
 DesignInfo TMainForm::CurrentDesignInfo() const {
     DesignInfo info;
     info.title = Title();
-    const LimitsChoice choice = LimitsChoiceOf(*AnalysisForm);
+    const LimitsChoice choice = CurrentLimitsChoice();
     if (std::isfinite(choice.rotorMass_kg)) info.rotorMass_kg = choice.rotorMass_kg;
     info.lowSlidingSpeed = choice.lowSlidingSpeed;
     return info;

@@ -263,7 +263,9 @@ void TMainForm::ApplyDesignInfo(const DesignInfo& info) {
     PartEdit->setText(Qs(title.part));
     AuthorEdit->setText(Qs(title.author));
     CheckerEdit->setText(Qs(title.checker));
-    SetLimitsChoice(*AnalysisForm, {info.rotorMass_kg.value_or(BearingInputs::Unset), info.lowSlidingSpeed});
+    limitsChoice_ = std::make_unique<LimitsChoice>(
+        LimitsChoice{info.rotorMass_kg.value_or(BearingInputs::Unset), info.lowSlidingSpeed});
+    if (analysis_) SetLimitsChoice(*analysis_, *limitsChoice_);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -279,7 +281,8 @@ void TMainForm::RestartActionExecute() {
     ApplyDesignInfo({});
     tarvisco::ResetResults(*this);
     ClearProblems(*this, *this);
-    AnalysisForm->Forget();
+    lastComputed_.reset();
+    if (analysis_) analysis_->Forget();
     SetDesignFile({});
     ShaftDiameterEdit->setFocus(Qt::OtherFocusReason);
 }

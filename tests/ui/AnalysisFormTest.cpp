@@ -42,7 +42,6 @@ protected:
         ASSERT_TRUE(LoadEmpiricalGraphs(nullptr));
         fs::create_directories(folder.Path() / Configuration->GetValue("ReportDir"));
         form = MainForm;
-        analysis = form->AnalysisForm;
         QObject::connect(form, &TMainForm::Computed, form, [this](const ComputeResult& r) { last = r; });
     }
     void TearDown() override {
@@ -60,11 +59,11 @@ protected:
     void ComputeExampleAndShow() {
         TypeExample();
         form->ComputeButton->click();
-        analysis->ShowAnalysis();
+        Window()->ShowAnalysis();
     }
     // The row of a symbol in the operating point table: value and verdict.
     std::pair<QString, QString> Row(const QString& symbol) {
-        QTableWidget* t = analysis->OperatingPointTable;
+        QTableWidget* t = Window()->OperatingPointTable;
         for (int r = 0; r < t->rowCount(); ++r)
             if (t->item(r, 1)->text() == symbol) return {t->item(r, 2)->text(), t->item(r, 5)->text()};
         return {};
@@ -72,8 +71,10 @@ protected:
     double Quantity(const char* name) { return last.quantities.at(name); }
 
     ScopedFolder folder;
+    // The analysis window, made on this first call if nothing made it before.
+    TAnalysisForm* Window() { return form->Analysis(); }
+
     TMainForm* form = nullptr;
-    TAnalysisForm* analysis = nullptr;
     ComputeResult last;
 };
 
@@ -142,12 +143,13 @@ TEST_F(AnalysisFormTest, EachTabShowsTheFiguresOfTheExample) {
     TypeExample();
     form->ComputeButton->click();
     ASSERT_TRUE(last.completed);
-    EXPECT_FALSE(analysis->isVisible());
+    // not made for the first frame, nor for a calculation; made when asked for, on the latest calculation
+    EXPECT_EQ(form->findChild<TAnalysisForm*>(), nullptr);
     EXPECT_FALSE(form->AnalysisButton->toolTip().isEmpty());
     EXPECT_FALSE(form->AnalysisAction->icon().isNull());
     form->AnalysisAction->trigger();
-    ASSERT_TRUE(analysis->isVisible());
-    ASSERT_TRUE(analysis->WaitShown(90000));
+    ASSERT_TRUE(Window()->isVisible());
+    ASSERT_TRUE(Window()->WaitShown(90000));
     EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
 
     // operating point: engineering units, the method's verdicts
@@ -165,39 +167,39 @@ TEST_F(AnalysisFormTest, EachTabShowsTheFiguresOfTheExample) {
     TEmpiricalGraph* graphs[5] = {LambdaSoGraph.get(), LambdaFPsiGraph.get(), LambdaQzGraph.get(), LambdaQpOGraph.get(),
                                   LambdaQpMGraph.get()};
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(analysis->ChartViews[i]->HasFigure()) << i;
-        EXPECT_EQ(analysis->ChartViews[i]->Figure().size, QSize(graphs[i]->Width(), graphs[i]->Height()));
+        ASSERT_TRUE(Window()->ChartViews[i]->HasFigure()) << i;
+        EXPECT_EQ(Window()->ChartViews[i]->Figure().size, QSize(graphs[i]->Width(), graphs[i]->Height()));
     }
-    EXPECT_NE(analysis->findChild<TFigureView*>("chart-lambda-so"), nullptr);
-    const QString reading = analysis->ChartReadingText->text();
+    EXPECT_NE(Window()->findChild<TFigureView*>("chart-lambda-so"), nullptr);
+    const QString reading = Window()->ChartReadingText->text();
     EXPECT_TRUE(reading.contains("λ = " + QString::fromStdString(FormatFixed(Quantity("lambda"), 3, '.'))))
         << reading.toStdString();
     EXPECT_TRUE(reading.contains("f/ψ = " + QString::fromStdString(FormatFixed(Quantity("f_psi"), 3, '.'))))
         << reading.toStdString();
 
     // film: both pictures, the coefficients and the threshold
-    EXPECT_TRUE(analysis->FilmMapView->HasFigure());
-    EXPECT_TRUE(analysis->FilmMidplaneView->HasFigure());
+    EXPECT_TRUE(Window()->FilmMapView->HasFigure());
+    EXPECT_TRUE(Window()->FilmMidplaneView->HasFigure());
     // the coefficients over speed wait until their page is opened
-    EXPECT_FALSE(analysis->FilmCoefficientsView->HasFigure());
-    EXPECT_GE(analysis->FilmCoefficientsTable->rowCount(), 8);
-    EXPECT_TRUE(analysis->FilmCoefficientsTable->item(0, 0)->text().startsWith("K_xx"));
-    EXPECT_FALSE(analysis->StabilityText->text().isEmpty());
+    EXPECT_FALSE(Window()->FilmCoefficientsView->HasFigure());
+    EXPECT_GE(Window()->FilmCoefficientsTable->rowCount(), 8);
+    EXPECT_TRUE(Window()->FilmCoefficientsTable->item(0, 0)->text().startsWith("K_xx"));
+    EXPECT_FALSE(Window()->StabilityText->text().isEmpty());
 
     // studies
-    EXPECT_EQ(analysis->SpeedStudyView->Figure().name, "speed-study");
-    EXPECT_EQ(analysis->LoadStudyView->Figure().name, "load-study");
-    EXPECT_TRUE(analysis->StudyText->text().contains(QString::fromStdString(TranslateUI("transition speed"))));
+    EXPECT_EQ(Window()->SpeedStudyView->Figure().name, "speed-study");
+    EXPECT_EQ(Window()->LoadStudyView->Figure().name, "load-study");
+    EXPECT_TRUE(Window()->StudyText->text().contains(QString::fromStdString(TranslateUI("transition speed"))));
     // opened, the coefficients page is computed for the calculation shown
-    analysis->Tabs->setCurrentIndex(analysis->Tabs->indexOf(analysis->findChild<QWidget*>("SpeedStudyTab")));
-    analysis->StudyTabs->setCurrentIndex(analysis->StudyTabs->indexOf(analysis->FilmCoefficientsView));
-    ASSERT_TRUE(analysis->WaitShown(90000));
-    EXPECT_EQ(analysis->FilmCoefficientsView->Figure().name, "film-coefficients");
-    EXPECT_EQ(analysis->SpeedStudyView->Figure().name, "speed-study");
+    Window()->Tabs->setCurrentIndex(Window()->Tabs->indexOf(Window()->findChild<QWidget*>("SpeedStudyTab")));
+    Window()->StudyTabs->setCurrentIndex(Window()->StudyTabs->indexOf(Window()->FilmCoefficientsView));
+    ASSERT_TRUE(Window()->WaitShown(90000));
+    EXPECT_EQ(Window()->FilmCoefficientsView->Figure().name, "film-coefficients");
+    EXPECT_EQ(Window()->SpeedStudyView->Figure().name, "speed-study");
 
     // every tab shows without error
-    for (int t = 0; t < analysis->Tabs->count(); ++t) {
-        analysis->Tabs->setCurrentIndex(t);
+    for (int t = 0; t < Window()->Tabs->count(); ++t) {
+        Window()->Tabs->setCurrentIndex(t);
         Pump(10);
     }
 }
@@ -205,46 +207,46 @@ TEST_F(AnalysisFormTest, EachTabShowsTheFiguresOfTheExample) {
 TEST_F(AnalysisFormTest, ClearanceAndLimitsTabsShowTheOperatingAnalysisAndAFitReachesTheMainWindow) {
     ModalCloser closer;
     ComputeExampleAndShow();
-    ASSERT_TRUE(analysis->WaitShown(90000));
+    ASSERT_TRUE(Window()->WaitShown(90000));
 
     // the three clearance cases, smallest to largest
-    ASSERT_EQ(analysis->ClearanceTable->rowCount(), 3);
+    ASSERT_EQ(Window()->ClearanceTable->rowCount(), 3);
     const auto cell = [](QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
-    EXPECT_EQ(cell(analysis->ClearanceTable, 0, 0).toStdString(), TranslateUI("clearance min"));
-    EXPECT_EQ(cell(analysis->ClearanceTable, 2, 0).toStdString(), TranslateUI("clearance max"));
-    EXPECT_LT(cell(analysis->ClearanceTable, 0, 1).toDouble(), cell(analysis->ClearanceTable, 1, 1).toDouble());
-    EXPECT_LT(cell(analysis->ClearanceTable, 1, 1).toDouble(), cell(analysis->ClearanceTable, 2, 1).toDouble());
+    EXPECT_EQ(cell(Window()->ClearanceTable, 0, 0).toStdString(), TranslateUI("clearance min"));
+    EXPECT_EQ(cell(Window()->ClearanceTable, 2, 0).toStdString(), TranslateUI("clearance max"));
+    EXPECT_LT(cell(Window()->ClearanceTable, 0, 1).toDouble(), cell(Window()->ClearanceTable, 1, 1).toDouble());
+    EXPECT_LT(cell(Window()->ClearanceTable, 1, 1).toDouble(), cell(Window()->ClearanceTable, 2, 1).toDouble());
     // the limits: five checks with their verdicts, the specific load of the example
-    ASSERT_EQ(analysis->LimitsTable->rowCount(), 5);
-    EXPECT_EQ(cell(analysis->LimitsTable, 0, 1).toStdString(), FormatFixed(10000.0 / (45 * 60), 3, '.') + " MPa");
+    ASSERT_EQ(Window()->LimitsTable->rowCount(), 5);
+    EXPECT_EQ(cell(Window()->LimitsTable, 0, 1).toStdString(), FormatFixed(10000.0 / (45 * 60), 3, '.') + " MPa");
     for (int r = 0; r < 5; ++r) {
-        const std::string verdict = cell(analysis->LimitsTable, r, 3).toStdString();
+        const std::string verdict = cell(Window()->LimitsTable, r, 3).toStdString();
         EXPECT_TRUE(verdict == TranslateUI("met") || verdict == TranslateUI("unmet")) << r << ": " << verdict;
     }
-    EXPECT_FALSE(analysis->LimitsText->text().isEmpty());
+    EXPECT_FALSE(Window()->LimitsText->text().isEmpty());
     // stability with the rotor mass of F/g, then with a mass typed: the analysis runs again with it
-    EXPECT_EQ(cell(analysis->LimitsTable, 4, 0).toStdString(), TranslateUI("Stability of a rigid rotor"));
-    EXPECT_NE(cell(analysis->LimitsTable, 4, 2).indexOf("= F/g"), -1) << cell(analysis->LimitsTable, 4, 2).toStdString();
-    analysis->RotorMassEdit->setText("2.5");
-    emit analysis->RotorMassEdit->editingFinished();
-    ASSERT_TRUE(analysis->WaitShown(90000));
-    EXPECT_NE(cell(analysis->LimitsTable, 4, 2).indexOf("m = 2.500 kg"), -1)
-        << cell(analysis->LimitsTable, 4, 2).toStdString();
-    EXPECT_EQ(cell(analysis->LimitsTable, 4, 2).indexOf("F/g"), -1);
+    EXPECT_EQ(cell(Window()->LimitsTable, 4, 0).toStdString(), TranslateUI("Stability of a rigid rotor"));
+    EXPECT_NE(cell(Window()->LimitsTable, 4, 2).indexOf("= F/g"), -1) << cell(Window()->LimitsTable, 4, 2).toStdString();
+    Window()->RotorMassEdit->setText("2.5");
+    emit Window()->RotorMassEdit->editingFinished();
+    ASSERT_TRUE(Window()->WaitShown(90000));
+    EXPECT_NE(cell(Window()->LimitsTable, 4, 2).indexOf("m = 2.500 kg"), -1)
+        << cell(Window()->LimitsTable, 4, 2).toStdString();
+    EXPECT_EQ(cell(Window()->LimitsTable, 4, 2).indexOf("F/g"), -1);
     // the low-speed load limit: white metal's 15 MPa instead of 5
-    EXPECT_NE(cell(analysis->LimitsTable, 0, 2).indexOf("5.00 MPa"), -1) << cell(analysis->LimitsTable, 0, 2).toStdString();
-    analysis->LowSlidingSpeedCheck->setChecked(true);
-    ASSERT_TRUE(analysis->WaitShown(90000));
-    EXPECT_NE(cell(analysis->LimitsTable, 0, 2).indexOf("15.00 MPa"), -1) << cell(analysis->LimitsTable, 0, 2).toStdString();
+    EXPECT_NE(cell(Window()->LimitsTable, 0, 2).indexOf("5.00 MPa"), -1) << cell(Window()->LimitsTable, 0, 2).toStdString();
+    Window()->LowSlidingSpeedCheck->setChecked(true);
+    ASSERT_TRUE(Window()->WaitShown(90000));
+    EXPECT_NE(cell(Window()->LimitsTable, 0, 2).indexOf("15.00 MPa"), -1) << cell(Window()->LimitsTable, 0, 2).toStdString();
 
     // a double-clicked suggestion lands in the main window's lists
-    ASSERT_GT(analysis->FitsTable->rowCount(), 0);
-    const int row = analysis->FitsTable->rowCount() - 1; // the last, least likely to be the fit typed
-    const QStringList fit = cell(analysis->FitsTable, row, 0).split('/');
+    ASSERT_GT(Window()->FitsTable->rowCount(), 0);
+    const int row = Window()->FitsTable->rowCount() - 1; // the last, least likely to be the fit typed
+    const QStringList fit = cell(Window()->FitsTable, row, 0).split('/');
     ASSERT_EQ(fit.size(), 2);
-    analysis->Tabs->setCurrentIndex(4);
+    Window()->Tabs->setCurrentIndex(4);
     Pump(20);
-    QTableWidget* fits = analysis->FitsTable;
+    QTableWidget* fits = Window()->FitsTable;
     fits->scrollToItem(fits->item(row, 0));
     Pump(20);
     const QPoint at = fits->visualItemRect(fits->item(row, 0)).center();
@@ -267,27 +269,27 @@ TEST_F(AnalysisFormTest, ClearanceAndLimitsTabsShowTheOperatingAnalysisAndAFitRe
 TEST_F(AnalysisFormTest, TheClearanceInViewDrawsTheTabsAtTheCaseTheTablesJudge) {
     ModalCloser closer;
     ComputeExampleAndShow();
-    ASSERT_TRUE(analysis->WaitShown(90000));
+    ASSERT_TRUE(Window()->WaitShown(90000));
     const auto cell = [](QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
-    QComboBox* combo = analysis->ClearanceCombo;
+    QComboBox* combo = Window()->ClearanceCombo;
     ASSERT_EQ(combo->count(), 4);
     const auto defaultChoice = static_cast<ClearanceChoice>(combo->currentData().toInt());
     ASSERT_NE(defaultChoice, ClearanceChoice::Recommended) << "the example's fit balances: a case of it governs";
     EXPECT_NE(combo->currentText().indexOf(QString::fromStdString(TranslateUI("governing"))), -1)
         << combo->currentText().toStdString();
     const int defaultRow = static_cast<int>(*CaseOf(defaultChoice));
-    EXPECT_TRUE(analysis->ClearanceTable->item(defaultRow, 0)->font().bold());
+    EXPECT_TRUE(Window()->ClearanceTable->item(defaultRow, 0)->font().bold());
 
     combo->setCurrentIndex(combo->findData(static_cast<int>(ClearanceChoice::Min)));
-    ASSERT_TRUE(analysis->WaitShown(90000));
-    QTableWidget* op = analysis->OperatingPointTable;
+    ASSERT_TRUE(Window()->WaitShown(90000));
+    QTableWidget* op = Window()->OperatingPointTable;
     ASSERT_FALSE(op->isColumnHidden(6));
     const auto atCase = [&](const QString& symbol) {
         for (int r = 0; r < op->rowCount(); ++r)
             if (op->item(r, 1)->text() == symbol) return cell(op, r, 6);
         return QString();
     };
-    QTableWidget* cases = analysis->ClearanceTable;
+    QTableWidget* cases = Window()->ClearanceTable;
     EXPECT_EQ(atCase("ψ"), cell(cases, 0, 2));
     EXPECT_EQ(atCase("t"), cell(cases, 0, 3));
     EXPECT_EQ(atCase("So"), cell(cases, 0, 4));
@@ -299,15 +301,15 @@ TEST_F(AnalysisFormTest, TheClearanceInViewDrawsTheTabsAtTheCaseTheTablesJudge) 
     EXPECT_EQ(Row("ψ").first.toStdString(), FormatFixed(Quantity("psi") * 1000, 3, '.'));
     // where the smallest clearance governs a limit, the limit shows the same film and temperature
     const QString smallest = QString::fromStdString(TranslateUI("clearance min"));
-    if (cell(analysis->LimitsTable, 1, 4) == smallest) {
-        EXPECT_EQ(cell(analysis->LimitsTable, 1, 1), atCase("h_min") + " µm");
+    if (cell(Window()->LimitsTable, 1, 4) == smallest) {
+        EXPECT_EQ(cell(Window()->LimitsTable, 1, 1), atCase("h_min") + " µm");
     }
-    if (cell(analysis->LimitsTable, 2, 4) == smallest) {
-        EXPECT_EQ(cell(analysis->LimitsTable, 2, 1), atCase("t") + " °C");
+    if (cell(Window()->LimitsTable, 2, 4) == smallest) {
+        EXPECT_EQ(cell(Window()->LimitsTable, 2, 1), atCase("t") + " °C");
     }
     // the film's stability is the threshold the table lists for this case
     const QString threshold = cell(cases, 0, 7);
-    const QString stability = analysis->StabilityText->text();
+    const QString stability = Window()->StabilityText->text();
     if (threshold == "∞") {
         EXPECT_NE(stability.indexOf(QString::fromStdString(TranslateUI("stable at any speed"))), -1);
     } else {
@@ -323,11 +325,11 @@ TEST_F(AnalysisFormTest, TheClearanceInViewDrawsTheTabsAtTheCaseTheTablesJudge) 
     const QString psi = "ψ = " + cell(cases, 0, 2) + " ‰ (";
     const fs::path out = folder.Path() / "titles";
     fs::create_directories(out);
-    analysis->StudyTabs->setCurrentIndex(analysis->StudyTabs->indexOf(analysis->FilmCoefficientsView));
-    ASSERT_TRUE(analysis->WaitShown(90000));
+    Window()->StudyTabs->setCurrentIndex(Window()->StudyTabs->indexOf(Window()->FilmCoefficientsView));
+    ASSERT_TRUE(Window()->WaitShown(90000));
     for (TFigureView* view :
-         {analysis->FilmMapView, analysis->FilmMidplaneView, analysis->FilmCoefficientsView, analysis->SpeedStudyView,
-          analysis->LoadStudyView}) {
+         {Window()->FilmMapView, Window()->FilmMidplaneView, Window()->FilmCoefficientsView, Window()->SpeedStudyView,
+          Window()->LoadStudyView}) {
         SCOPED_TRACE(view->objectName().toStdString());
         const fs::path svg = out / (view->objectName().toStdString() + ".svg");
         ASSERT_FALSE(view->ExportTo(QString::fromStdString(svg.string())));
@@ -339,10 +341,10 @@ TEST_F(AnalysisFormTest, TheClearanceInViewDrawsTheTabsAtTheCaseTheTablesJudge) 
 
     // back at the method's clearance: one column, the film's own threshold
     combo->setCurrentIndex(combo->findData(static_cast<int>(ClearanceChoice::Recommended)));
-    ASSERT_TRUE(analysis->WaitShown(90000));
+    ASSERT_TRUE(Window()->WaitShown(90000));
     EXPECT_TRUE(op->isColumnHidden(6));
     EXPECT_EQ(
-        analysis->StabilityText->text().indexOf(QString::fromStdString(TranslateUI("as the Limits tab judges it"))),
+        Window()->StabilityText->text().indexOf(QString::fromStdString(TranslateUI("as the Limits tab judges it"))),
         -1);
     EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
 }
@@ -350,10 +352,10 @@ TEST_F(AnalysisFormTest, TheClearanceInViewDrawsTheTabsAtTheCaseTheTablesJudge) 
 TEST_F(AnalysisFormTest, PicturesExportAsReadablePngAndSvg) {
     ModalCloser closer;
     ComputeExampleAndShow();
-    ASSERT_TRUE(analysis->WaitShown(90000));
+    ASSERT_TRUE(Window()->WaitShown(90000));
     const fs::path out = folder.Path() / "pictures";
     fs::create_directories(out);
-    for (TFigureView* view : {analysis->ChartViews[0], analysis->FilmMapView, analysis->SpeedStudyView}) {
+    for (TFigureView* view : {Window()->ChartViews[0], Window()->FilmMapView, Window()->SpeedStudyView}) {
         SCOPED_TRACE(view->objectName().toStdString());
         const QString png = QString::fromStdString((out / "p.png").string());
         const QString svg = QString::fromStdString((out / "p.svg").string());
@@ -365,7 +367,7 @@ TEST_F(AnalysisFormTest, PicturesExportAsReadablePngAndSvg) {
         fs::remove(out / "p.svg");
     }
     // neither format: said, nothing written
-    EXPECT_TRUE(analysis->SpeedStudyView->ExportTo(QString::fromStdString((out / "p.txt").string())));
+    EXPECT_TRUE(Window()->SpeedStudyView->ExportTo(QString::fromStdString((out / "p.txt").string())));
     EXPECT_FALSE(fs::exists(out / "p.txt"));
 }
 
@@ -373,32 +375,32 @@ TEST_F(AnalysisFormTest, FollowsEachCalculationAndTheLastOneWins) {
     ModalCloser closer;
     TypeExample();
     form->ComputeButton->click();
-    analysis->ShowAnalysis();
+    Window()->ShowAnalysis();
     // two quick calculations: the window ends on the later one
     form->ExtLoadEdit->setText("20000");
     form->ComputeButton->click();
     form->ExtLoadEdit->setText("15000");
     form->ComputeButton->click();
-    ASSERT_TRUE(analysis->WaitShown(120000));
+    ASSERT_TRUE(Window()->WaitShown(120000));
     EXPECT_EQ(Row("p̄").first.toStdString(), FormatFixed(15000.0 / (45 * 60), 3, '.'));
 
     // a calculation that stops at its inputs empties the window rather than showing the old one
     form->ShaftDiameterEdit->clear();
     form->ComputeButton->click();
-    ASSERT_TRUE(analysis->WaitShown(1000));
-    EXPECT_EQ(analysis->OperatingPointTable->rowCount(), 0);
-    EXPECT_FALSE(analysis->ChartViews[0]->HasFigure());
+    ASSERT_TRUE(Window()->WaitShown(1000));
+    EXPECT_EQ(Window()->OperatingPointTable->rowCount(), 0);
+    EXPECT_FALSE(Window()->ChartViews[0]->HasFigure());
 }
 
 TEST_F(AnalysisFormTest, StaysNonModalAndRemembersItsSize) {
-    analysis->ShowAnalysis();
-    EXPECT_FALSE(analysis->isModal());
-    analysis->resize(900, 640);
-    analysis->close();
-    EXPECT_FALSE(analysis->isVisible());
-    analysis->ShowAnalysis();
-    EXPECT_EQ(analysis->size(), QSize(900, 640));
-    EXPECT_EQ(analysis->OperatingPointTable->rowCount(), 0); // nothing computed yet
+    Window()->ShowAnalysis();
+    EXPECT_FALSE(Window()->isModal());
+    Window()->resize(900, 640);
+    Window()->close();
+    EXPECT_FALSE(Window()->isVisible());
+    Window()->ShowAnalysis();
+    EXPECT_EQ(Window()->size(), QSize(900, 640));
+    EXPECT_EQ(Window()->OperatingPointTable->rowCount(), 0); // nothing computed yet
 }
 
 } // namespace

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     MainForm->show();
     Settle();
     MainForm->ComputeButton->click();
-    TAnalysisForm* analysis = MainForm->AnalysisForm;
+    TAnalysisForm* analysis = MainForm->Analysis();
     analysis->ShowAnalysis();
     analysis->resize(1100, 800);
     if (!analysis->WaitShown(120000)) return 2;

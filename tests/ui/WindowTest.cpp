@@ -725,8 +725,8 @@ TEST_F(ShippedWindowTest, ADesignKeepsItsTitleAndAnalysisChoicesAndTheCalculator
     Type(form->PartEdit, "Bearing B");
     form->AuthorEdit->setText(QString::fromUtf8("Jiří Novák")); // beyond what the test's keyboard types
     Type(form->CheckerEdit, "E. Checker");
-    Type(form->AnalysisForm->RotorMassEdit, "25");
-    form->AnalysisForm->LowSlidingSpeedCheck->click();
+    Type(form->Analysis()->RotorMassEdit, "25");
+    form->Analysis()->LowSlidingSpeedCheck->click();
     EXPECT_TRUE(form->HasUnsavedChanges());
 
     const QString path = QString::fromStdString((folder.Path() / "titled.ini").string());
@@ -739,15 +739,15 @@ TEST_F(ShippedWindowTest, ADesignKeepsItsTitleAndAnalysisChoicesAndTheCalculator
 
     form->RestartActionExecute();
     EXPECT_TRUE(form->ProjectEdit->text().isEmpty());
-    EXPECT_TRUE(form->AnalysisForm->RotorMassEdit->text().isEmpty());
-    EXPECT_FALSE(form->AnalysisForm->LowSlidingSpeedCheck->isChecked());
+    EXPECT_TRUE(form->Analysis()->RotorMassEdit->text().isEmpty());
+    EXPECT_FALSE(form->Analysis()->LowSlidingSpeedCheck->isChecked());
     ASSERT_TRUE(form->OpenDesign(path));
     EXPECT_EQ(form->ProjectEdit->text(), "Feed pump (P-12)");
     EXPECT_EQ(form->PartEdit->text(), "Bearing B");
     EXPECT_EQ(form->AuthorEdit->text(), QString::fromUtf8("Jiří Novák"));
     EXPECT_EQ(form->CheckerEdit->text(), "E. Checker");
-    EXPECT_EQ(form->AnalysisForm->RotorMassEdit->text(), "25");
-    EXPECT_TRUE(form->AnalysisForm->LowSlidingSpeedCheck->isChecked());
+    EXPECT_EQ(form->Analysis()->RotorMassEdit->text(), "25");
+    EXPECT_TRUE(form->Analysis()->LowSlidingSpeedCheck->isChecked());
     EXPECT_FALSE(form->HasUnsavedChanges());
 
     form->ComputeButton->click();
@@ -769,6 +769,31 @@ TEST_F(ShippedWindowTest, ADesignKeepsItsTitleAndAnalysisChoicesAndTheCalculator
     const auto calculated = ReportsIn(own);
     ASSERT_EQ(calculated.size(), 1u) << ReadAll(json);
     EXPECT_EQ(AnalysisPage(ReadAll(own / calculated[0])), page);
+    EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
+}
+
+// The analysis window is made only when asked for; a design's Limits choices
+// opened before that still reach the report, and the window when it is made.
+TEST_F(ShippedWindowTest, ADesignsAnalysisChoicesHoldBeforeTheAnalysisWindowIsMade) {
+    ShowActive();
+    ModalCloser closer;
+    const fs::path path = folder.Path() / "heavy-rotor.ini";
+    std::ofstream(path) << ReadAll(folder.Path() / "example.ini") << "\n[design]\nrotor-mass=25\n"
+                        << "load-limit=low-sliding-speed\n";
+    ASSERT_TRUE(form->OpenDesign(QString::fromStdString(path.string())));
+    form->ComputeButton->click();
+    ASSERT_EQ(form->ResultIndicator->PictureIndex(), 1);
+    EXPECT_EQ(form->findChild<TAnalysisForm*>(), nullptr) << "made before it was asked for";
+    const std::string page = AnalysisPage(ReadAll(form->ReportPath().toStdString()));
+    EXPECT_NE(page.find("(Rotor mass per bearing: m = 25.00 kg) show"), std::string::npos) << page.substr(0, 2000);
+    EXPECT_NE(page.find("(low sliding speed) show"), std::string::npos);
+    EXPECT_FALSE(form->HasUnsavedChanges());
+
+    form->AnalysisAction->trigger();
+    EXPECT_EQ(form->Analysis()->RotorMassEdit->text(), "25");
+    EXPECT_TRUE(form->Analysis()->LowSlidingSpeedCheck->isChecked());
+    ASSERT_TRUE(form->Analysis()->WaitShown(90000));
+    EXPECT_GT(form->Analysis()->OperatingPointTable->rowCount(), 0) << "the calculation made before it is shown";
     EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
 }
 
