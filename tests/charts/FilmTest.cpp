@@ -2,10 +2,10 @@
 // short-bearing limit worked out here from its pressure, the stiffness against
 // the solver's own load at displaced journal positions, the stability threshold
 // against the rotor's eigenvalues, and the So-given solve against the chart table.
+#include "Eigenvalues.h"
 #include "Limits.h"
 #include "OperatingPoint.h"
 
-#include <Eigen/Dense>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,16 +154,16 @@ TEST(FilmCoefficients, ThresholdIsWhereTheRigidRotorStartsToWhirl) {
     // m c omega^2 / F xi'' + (D c omega / F) xi' + (K c / F) xi = 0 in omega t
     const double f = 1 / (2 * p.sommerfeld);
     auto growth = [&](double mass, double* frequency) {
-        Eigen::Matrix4d a = Eigen::Matrix4d::Zero();
-        a(0, 2) = a(1, 3) = 1;
+        double a[4][4] = {};
+        a[0][2] = a[1][3] = 1;
         const Matrix2 &k = p.stiffness, &d = p.damping;
         const double km[2][2] = {{k.xx, k.xy}, {k.yx, k.yy}}, dm[2][2] = {{d.xx, d.xy}, {d.yx, d.yy}};
         for (int i = 0; i < 2; ++i)
             for (int j = 0; j < 2; ++j) {
-                a(2 + i, j) = -f * km[i][j] / mass;
-                a(2 + i, 2 + j) = -f * dm[i][j] / mass;
+                a[2 + i][j] = -f * km[i][j] / mass;
+                a[2 + i][2 + j] = -f * dm[i][j] / mass;
             }
-        const Eigen::Vector4cd ev = a.eigenvalues();
+        const auto ev = filmtest::Eigenvalues(a);
         int top = 0;
         for (int i = 1; i < 4; ++i)
             if (ev[i].real() > ev[top].real()) top = i;
