@@ -42,14 +42,6 @@ function(tarvisco_add_test)
   endif()
   target_link_libraries(${arg_NAME} PRIVATE ${arg_LIBS} tarvisco_test_support ${main})
   target_compile_definitions(${arg_NAME} PRIVATE ${TARVISCO_TEST_DEFINITIONS} ${arg_DEFINITIONS})
-  # The program's code keeps every sanitizer check. A test's own code drops the
-  # four undefined-behaviour checks that cost it a third of its compile time (a
-  # null or misaligned access, a wrong dynamic type, an object's size: the
-  # program's code is where they matter); AddressSanitizer and the arithmetic
-  # checks stay.
-  if(TARVISCO_SANITIZE)
-    target_compile_options(${arg_NAME} PRIVATE -fno-sanitize=vptr,object-size,null,alignment)
-  endif()
 
   set(discover ${arg_NAME} DISCOVERY_TIMEOUT 60)
   if(arg_PREFIX)
