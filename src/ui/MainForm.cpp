@@ -98,7 +98,11 @@ TMainForm::TMainForm(QWidget* parent)
     CreateClientArea();
     StatusText = new QLabel(this);
     StatusText->setObjectName("StatusText");
-    StatusText->setWordWrap(true);
+    // One line, as tall empty as with a message, and never wider than the
+    // window: a message does not make the window grow. What a line cannot
+    // hold, its tool tip shows whole.
+    StatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    StatusText->setMinimumHeight(StatusText->fontMetrics().lineSpacing());
     statusBar()->setObjectName("StatusBar");
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(StatusText, 1);

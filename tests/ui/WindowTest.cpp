@@ -502,6 +502,13 @@ TEST_P(ShippedWindowLanguageTest, KeepsItsSizeAndShowsResultsAndAdviceWhole) {
         EXPECT_EQ(adviceScroll->verticalScrollBar()->maximum(), 0)
             << form->ProblemText->height() << " in " << adviceScroll->viewport()->height();
     }
+    // Nor does the status line of a rejected input make it grow.
+    form->ShaftDiameterEdit->setText("0");
+    form->ComputeButton->click();
+    Pump();
+    EXPECT_FALSE(Status().isEmpty());
+    EXPECT_EQ(form->height(), size.height());
+    EXPECT_EQ(form->width(), size.width());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedWindowLanguageTest, ::testing::Values("english", "czech"));
