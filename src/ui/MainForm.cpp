@@ -242,7 +242,6 @@ QWidget* TMainForm::CreateDisplayPanel(QWidget* parent) {
     adviceScroll->setWidgetResizable(true);
     adviceScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     adviceScroll->setMinimumHeight(139);
-    adviceScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     adviceScroll->viewport()->setAutoFillBackground(false);
     ProblemText = Label("ProblemText", adviceScroll);
     ProblemText->setWordWrap(true);
