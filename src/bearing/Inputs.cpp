@@ -37,7 +37,15 @@ RangedValue GetRangedValue(InputSource& source, const std::string& component, bo
     return {CheckValue(source, component, range.min, range.max, mandatory), false};
 }
 
-std::string InputLabel(const std::string& component, const Installation& installation) {
+std::optional<ShownUnit> WindowUnit(const std::string& component) {
+    // Supply pressure in bar, kinematic viscosity in mm²/s (centistokes, as oils are graded).
+    if (component == controls::InputPressureEdit) return ShownUnit{"bar", -5};
+    if (component == controls::ViscosityEdit || component == controls::SecondViscosityEdit)
+        return ShownUnit{"mm²/s", 6};
+    return std::nullopt;
+}
+
+std::string InputLabel(const std::string& component, const Installation& installation, bool window) {
     struct Label {
         const char* component;
         const char* key;
@@ -64,8 +72,15 @@ std::string InputLabel(const std::string& component, const Installation& install
         {controls::SecondViscosityEdit, "Viscosity", " ν₂ [m²/s]"},
         {controls::SecondTempEdit, "at Temp.", " t₂ [°C]"},
     };
-    for (const Label& label : labels)
-        if (component == label.component) return installation.Text(label.key) + label.suffix;
+    for (const Label& label : labels) {
+        if (component != label.component) continue;
+        std::string suffix = label.suffix;
+        if (const auto unit = WindowUnit(component); window && unit) {
+            const auto open = suffix.find('[');
+            if (open != std::string::npos) suffix = suffix.substr(0, open + 1) + unit->unit + "]";
+        }
+        return installation.Text(label.key) + suffix;
+    }
     return component;
 }
 

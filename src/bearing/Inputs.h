@@ -31,10 +31,21 @@ public:
     virtual void ResetInputMarks() = 0;
 };
 
-// The window label of an input as the user sees it (translated, with its unit
-// suffix), e.g. "Shaft Diameter d [mm]" for "ShaftDiameterEdit"; the component
-// name itself for an unknown one.
-std::string InputLabel(const std::string& component, const Installation& installation = CurrentInstallation());
+// The window shows a few inputs in the unit an engineer reads rather than the
+// one the design files, the command line and the method keep: the value shown
+// is the kept one times 10^power.
+struct ShownUnit {
+    const char* unit;
+    int power;
+};
+// The window's unit of an input; nullopt where it is the kept one.
+std::optional<ShownUnit> WindowUnit(const std::string& component);
+
+// The label of an input (translated, with its unit suffix), e.g. "Shaft
+// Diameter d [mm]" for "ShaftDiameterEdit"; the component name itself for an
+// unknown one. window: in the unit the window shows it in.
+std::string InputLabel(const std::string& component, const Installation& installation = CurrentInstallation(),
+                       bool window = false);
 
 // The text of the control, "," read as ".", judged against [min, max]. An empty
 // text is marked only when mandatory; a missing control is never marked.

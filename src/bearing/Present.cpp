@@ -125,9 +125,13 @@ Shown Present(const BearingSolution& s, const BearingInputs& inputs, ResultSink&
     const char separator = installation.DecimalSeparator();
     Presenter show(sink, installation);
 
+    const bool engineering = sink.ShowsEngineeringUnits();
     if (at(Stage::Clearance)) {
-        show.Text(RelBearingClearanceText, FormatExponent(s.psi, separator) + " (" + installation.Text("mean") + " " +
-                                               FormatExponent(s.psiM, separator) + ")");
+        // ψ as the fits are read: per mille, three decimals.
+        const auto psi = [&](double value) {
+            return engineering ? FormatFixed(value * 1000, 3, separator) + " ‰" : FormatExponent(value, separator);
+        };
+        show.Text(RelBearingClearanceText, psi(s.psi) + " (" + installation.Text("mean") + " " + psi(s.psiM) + ")");
         show.AdviceOf(s, Stage::Clearance);
     }
     if (at(Stage::Sommerfeld)) show.AdviceOf(s, Stage::Sommerfeld);
@@ -136,7 +140,9 @@ Shown Present(const BearingSolution& s, const BearingInputs& inputs, ResultSink&
         show.AdviceOf(s, Stage::FilmThickness);
     }
     if (at(Stage::Friction)) show.Text(LossPowerText, FormatFixed(s.P_W, 2, separator) + " W");
-    if (at(Stage::OilFlow)) show.Text(OilVolumeText, FormatExponent(s.Qc_m3_s, separator) + " m³/s");
+    if (at(Stage::OilFlow))
+        show.Text(OilVolumeText, engineering ? FormatSignificant(s.Qc_m3_s * 60000, 4, separator) + " l/min"
+                                             : FormatExponent(s.Qc_m3_s, separator) + " m³/s");
     if (at(Stage::Warming)) {
         show.Text(BearingWarmingText, FormatFixed(s.dt_K, 2, separator) + " °C");
         show.Text(LubricantTempText, TemperatureText(inputs.t_C, s.tc_C, installation));
@@ -235,8 +241,11 @@ constexpr const char* LineReason =
 } // namespace
 
 std::string RejectedInputReason(StopKind stop, const std::string& component, const std::optional<std::string>& typed,
-                                const Installation& installation) {
-    const std::string unit = NameAndUnit(InputLabel(component, installation)).second;
+                                const Installation& installation, bool window) {
+    const std::string unit = NameAndUnit(InputLabel(component, installation, window)).second;
+    // Typed in the window's unit: the bounds are told in it too, the value compared in the kept one.
+    const std::optional<ShownUnit> shownUnit = window ? WindowUnit(component) : std::nullopt;
+    const int power = shownUnit ? shownUnit->power : 0;
     const std::string withUnit = unit.empty() ? std::string() : " " + unit;
     const std::string filter = "field=" + component;
     const std::string minText = installation.Data("/ranges/range", filter, "min");
@@ -261,13 +270,17 @@ std::string RejectedInputReason(StopKind stop, const std::string& component, con
     // The oil's second point: a value within its range must still make a
     // falling viscosity line with the first point.
     if (component == controls::SecondViscosityEdit || component == controls::SecondTempEdit) {
-        const double value = *ParseStrictNumber(number);
+        const double value = *ParseStrictNumber(ShiftDecimal(number, -power, '.').value_or(number));
         const auto bound = [](const std::string& t, double otherwise) { return ParseStrictNumber(t).value_or(otherwise); };
         if (value >= bound(minText, -1.7e308) && value <= bound(maxText, 1.7e308))
             return Shortened(text) + withUnit + " " + installation.Text(LineReason);
     }
     const char separator = installation.DecimalSeparator();
-    const auto shown = [&](const std::string& bound) { return WithDecimalSeparator(bound, separator); };
+    const auto shown = [&](const std::string& bound) {
+        if (power != 0)
+            if (const auto inUnit = ShiftDecimal(bound, power, separator)) return *inUnit;
+        return WithDecimalSeparator(bound, separator);
+    };
     std::string permitted;
     if (!minText.empty() && !maxText.empty())
         permitted = installation.Text("is outside") + " " + shown(minText) + " … " + shown(maxText) + withUnit;
@@ -281,9 +294,9 @@ std::string RejectedInputReason(StopKind stop, const std::string& component, con
 }
 
 std::string RejectedInputDetail(StopKind stop, const std::string& component, const std::optional<std::string>& typed,
-                                const Installation& installation) {
-    return NameAndUnit(InputLabel(component, installation)).first + ": " +
-           RejectedInputReason(stop, component, typed, installation);
+                                const Installation& installation, bool window) {
+    return NameAndUnit(InputLabel(component, installation, window)).first + ": " +
+           RejectedInputReason(stop, component, typed, installation, window);
 }
 
 std::map<std::string, std::string> OperatingTemperatureTexts(const OperatingTemperature& found,

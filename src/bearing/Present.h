@@ -32,6 +32,10 @@ public:
     virtual void ShowError(const std::string& message) = 0;
     // File name (without folder) of the report this calculation began.
     virtual void SetReportFileName(const std::string& fileName) = 0;
+    // The results read by an engineer at the desk: ψ in ‰ and the oil flow in
+    // l/min, no exponent form. Otherwise in the method's own units and forms, as
+    // the command line's text and JSON keep them.
+    virtual bool ShowsEngineeringUnits() const { return false; }
 };
 
 // The six result texts in the order of the result box.
@@ -68,11 +72,12 @@ std::string StopMessage(const SolveStop& stop, const Installation& installation)
 // Why an input was rejected, for the user to mend it: the input, what was typed
 // and what is permitted, e.g. "Shaft Diameter d: 0 mm is outside 10 … 500 mm".
 // typed: the input's text (nullopt when the source has no such input).
+// window: typed as the window shows the input, and told in its unit (WindowUnit).
 std::string RejectedInputDetail(StopKind stop, const std::string& component, const std::optional<std::string>& typed,
-                                const Installation& installation);
+                                const Installation& installation, bool window = false);
 // The same without the input's name: "0 mm is outside 10 … 500 mm".
 std::string RejectedInputReason(StopKind stop, const std::string& component, const std::optional<std::string>& typed,
-                                const Installation& installation);
+                                const Installation& installation, bool window = false);
 
 // What the window's edits show of the state found: the outlet temperature and
 // the oil's viscosity, density and their temperature, by component name.

@@ -87,6 +87,7 @@ struct Outcome {
     std::optional<std::string> analysisError;      // why the analysis could not run
     bool resultsShown = false;                     // the calculation got past its inputs (with or without report)
     bool swept = false;                            // a sweep ran instead: its CSV is the output
+    ReportTitle title;                             // the design file's title block
 };
 
 // What the command line adds to the input file: overrides, a sweep, no report.
@@ -236,6 +237,7 @@ struct Options {
     bool thermalExpansion = false;
     double rotorMass_kg = BearingInputs::Unset; // per bearing; unset: F / g
     bool lowSpeedLoadLimit = false;
+    bool loadLimitGiven = false; // --low-sliding-speed or --load-limit: over the design file's load-limit
 };
 
 nlohmann::ordered_json Number(double x) { return std::isfinite(x) ? nlohmann::ordered_json(x) : nullptr; }
@@ -479,6 +481,9 @@ void PrintFilmText(const ComputeResult& r) {
 void PrintJson(const Outcome& outcome, const Session& session, bool film = false) {
     const ComputeResult& r = outcome.result;
     nlohmann::ordered_json json;
+    // Whose design it is, as its report's title block prints it ("" where the file names nobody).
+    const ReportTitle& t = outcome.title;
+    json["title"] = {{"project", t.project}, {"part", t.part}, {"author", t.author}, {"checker", t.checker}};
     json["ok"] = r.ok;
     json["criteria"] = {
         {"clearance", r.clearanceMet}, {"lubrication", r.lubricationMet}, {"temperature", r.temperatureMet}};
@@ -570,7 +575,8 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
     // The analysis' choices the design keeps, unless the command line gives its own.
     if (std::isnan(options.rotorMass_kg) && values.Design().rotorMass_kg)
         options.rotorMass_kg = *values.Design().rotorMass_kg;
-    options.lowSpeedLoadLimit = options.lowSpeedLoadLimit || values.Design().lowSlidingSpeed;
+    if (!options.loadLimitGiven) options.lowSpeedLoadLimit = values.Design().lowSlidingSpeed;
+    outcome.title = values.Design().title;
     GivenOnCommandLine given;
     std::optional<std::string> givenError;
     try {
@@ -765,12 +771,23 @@ int main(int argc, char** argv) {
         ->type_name("KG")
         ->check(CLI::PositiveNumber)
         ->needs("--analyse");
-    app.add_flag(
-           "--low-sliding-speed", options.lowSpeedLoadLimit,
-           "In the analysis, judge the specific load by the material's bracketed limit for special cases "
-           "such as very low sliding speed instead of its normal limit (a design file's load-limit=low-sliding-speed "
-           "does the same)")
-        ->needs("--analyse");
+    CLI::Option* lowSlidingSpeed =
+        app.add_flag(
+               "--low-sliding-speed", options.lowSpeedLoadLimit,
+               "In the analysis, judge the specific load by the material's bracketed limit for special cases "
+               "such as very low sliding speed instead of its normal limit (over the design file's load-limit; "
+               "the same as --load-limit low-sliding-speed)")
+            ->needs("--analyse");
+    std::string loadLimit;
+    app.add_option("--load-limit", loadLimit,
+                   "In the analysis, which of the material's load limits judges the specific load: normal or "
+                   "low-sliding-speed, over the design file's load-limit (normal: the normal limit although the "
+                   "file asks for the low sliding speed's)")
+        ->type_name("LIMIT")
+        ->check(CLI::IsMember({std::string(design_keys::LoadLimitNormal),
+                               std::string(design_keys::LoadLimitLowSlidingSpeed)}))
+        ->needs("--analyse")
+        ->excludes(lowSlidingSpeed);
     app.add_flag("--analyse-verdict", analyseVerdict,
                  "Exit with the analysis' verdict (0 every check met, 1 one not met) instead of the method's")
         ->needs("--analyse");
@@ -854,6 +871,8 @@ int main(int argc, char** argv) {
         const int code = app.exit(error);
         return code == 0 ? 0 : Stopped;
     }
+    if (!loadLimit.empty()) options.lowSpeedLoadLimit = loadLimit == design_keys::LoadLimitLowSlidingSpeed;
+    options.loadLimitGiven = !loadLimit.empty() || lowSlidingSpeed->count() > 0;
 
     // The pictures are of one calculation: with a sweep they would silently not be drawn.
     if (!plots.empty() && !study.sweeps.empty()) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <algorithm>
 
 #include "Regional.h"
 #include "Text.h"
@@ -102,6 +103,67 @@ std::string FormatShort(double value, char separator) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.5G", value);
     return WithSeparator(buffer, separator);
+}
+
+std::optional<std::string> ShiftDecimal(std::string_view typed, int power, char separator) {
+    const std::string text = Trim(typed, ControlsAndBlank);
+    std::string number = text;
+    for (char& c : number)
+        if (c == ',') c = '.';
+    if (!ParseStrictNumber(number)) return std::nullopt;
+    const bool exponentForm = number.find_first_of("eE") != std::string::npos;
+    if (power == 0 && !exponentForm) return WithSeparator(number, separator);
+    // number = sign, digits with a point, exponent: the value is digits × 10^scale.
+    std::size_t i = 0;
+    const bool negative = number[0] == '-';
+    if (number[0] == '-' || number[0] == '+') ++i;
+    std::string digits;
+    long scale = power;
+    bool fraction = false;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        if (number[i] == '.') {
+            fraction = true;
+        } else {
+            digits.push_back(number[i]);
+            if (fraction) --scale;
+        }
+    }
+    if (i < number.size()) scale += std::strtol(number.c_str() + i + 1, nullptr, 10);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.empty()) return std::string("0");
+    // Trailing zeros of the digits only move the scale.
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++scale;
+    }
+    const long count = static_cast<long>(digits.size());
+    std::string plain;
+    // A magnitude no input has: exponent form rather than a line of zeros.
+    if (scale > 15 || count + scale < -15) {
+        plain = digits.substr(0, 1);
+        if (count > 1) plain += separator + digits.substr(1);
+        const long exponent = scale + count - 1;
+        plain += (exponent < 0 ? "E-" : "E+") + std::to_string(std::labs(exponent));
+    } else if (scale >= 0) {
+        plain = digits + std::string(static_cast<std::size_t>(scale), '0');
+    } else if (count + scale > 0) {
+        plain = digits.substr(0, static_cast<std::size_t>(count + scale)) + separator +
+                digits.substr(static_cast<std::size_t>(count + scale));
+    } else {
+        plain = std::string("0") + separator + std::string(static_cast<std::size_t>(-(count + scale)), '0') + digits;
+    }
+    return negative ? "-" + plain : plain;
+}
+
+std::string FormatSignificant(double value, int digits, char separator) {
+    if (!std::isfinite(value) || value == 0) return FormatFixed(value, 0, separator);
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::abs(value))));
+    std::string text = FormatFixed(value, std::max(0, digits - 1 - magnitude), '.');
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    return WithSeparator(text, separator);
 }
 
 std::string FormatExponent(double value) { return FormatExponent(value, Regional().decimalSeparator); }

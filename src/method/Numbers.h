@@ -21,6 +21,16 @@ std::string FormatGeneral(double value, char separator);
 // Five significant digits, printf's %G: "0.6775" (chart messages).
 std::string FormatShort(double value, char separator);
 
+// A typed number moved by a power of ten through its digits, never through a
+// double, so that it reads back as exactly the number it stands for:
+// ("4.6e-5", 6) gives "46", ("2,5", 5) gives "250000". Plain decimal form in
+// the separator given ("," or "." read); a text without exponent and power 0
+// keeps its digits as typed. Nullopt when the text is no number.
+std::optional<std::string> ShiftDecimal(std::string_view text, int power, char separator);
+// Plain decimal form with the given number of significant digits, trailing
+// zeros dropped: (763.943726841098, 5) gives "763.94"; whole digits are never cut.
+std::string FormatSignificant(double value, int digits, char separator);
+
 // The same in the process's regional decimal separator (Regional()).
 std::string FormatExponent(double value);
 std::string FormatFixed(double value, int decimals);

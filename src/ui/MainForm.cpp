@@ -98,7 +98,11 @@ TMainForm::TMainForm(QWidget* parent)
     CreateClientArea();
     StatusText = new QLabel(this);
     StatusText->setObjectName("StatusText");
-    StatusText->setWordWrap(true);
+    // One line, as tall empty as with a message, and never wider than the
+    // window: a message does not make the window grow. What a line cannot
+    // hold, its tool tip shows whole.
+    StatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    StatusText->setMinimumHeight(StatusText->fontMetrics().lineSpacing());
     statusBar()->setObjectName("StatusBar");
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(StatusText, 1);
@@ -132,7 +136,22 @@ LimitsChoice TMainForm::CurrentLimitsChoice() const {
 }
 
 QLineEdit* TMainForm::LabeledEdit(const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
+    // A number of the calculation keeps its value as the design files do and shows it in the window's unit.
+    const InputKey* key = FindInputKey(name);
+    QLineEdit* edit = nullptr;
+    if (key && key->number) {
+        auto* value = new TValueEdit(name, parent);
+        TValueEdit::Form form;
+        if (const auto unit = WindowUnit(name)) form.power = unit->power;
+        // A converted speed carries fifteen digits for the calculation; five are read.
+        if (key->component == std::string(controls::RevolutionsEdit) ||
+            key->component == std::string(controls::RevPerMinEdit))
+            form.significant = 5;
+        value->SetForm(form);
+        edit = value;
+    } else {
+        edit = new QLineEdit(parent);
+    }
     edit->setObjectName(name);
     auto* label = new QLabel(parent);
     label->setObjectName(QString(name) + "Label");
@@ -216,19 +235,25 @@ QWidget* TMainForm::CreateDisplayPanel(QWidget* parent) {
     display->setSpacing(4);
     DisplayImage = new TImage("DisplayImage", QSize(320, 480), DisplayPanel);
     display->addWidget(DisplayImage);
-    auto* over = new QVBoxLayout(DisplayImage);
-    over->setContentsMargins(16, 19, 95, 0);
+    // Over the picture: the task's name, and at its right, while advice is listed, the warning sign.
+    auto* over = new QGridLayout(DisplayImage);
+    over->setContentsMargins(16, 19, 8, 0);
+    over->setHorizontalSpacing(15);
     TaskNameText = Label("TaskNameText", DisplayImage, true);
     TaskNameText->setWordWrap(true);
-    over->addWidget(TaskNameText);
-    over->addStretch();
-    auto* advice = new QHBoxLayout;
-    advice->setContentsMargins(8, 0, 7, 8);
-    advice->setSpacing(8);
-    ProblemIndicator = new TImage("ProblemIndicator", QSize(72, 72), DisplayPanel);
+    over->addWidget(TaskNameText, 0, 0, Qt::AlignTop);
+    ProblemIndicator = new TImage("ProblemIndicator", QSize(72, 72), DisplayImage);
     ProblemIndicator->SetPicture(new QSvgRenderer(QStringLiteral(":/art/result/warning.svg"), ProblemIndicator), 0);
-    advice->addWidget(ProblemIndicator, 0, Qt::AlignTop);
-    // Long advice (several lines, longer languages) scrolls instead of growing the window.
+    over->addWidget(ProblemIndicator, 0, 1, Qt::AlignTop);
+    // The sign's column stays when it is hidden: the name keeps its lines.
+    over->setColumnMinimumWidth(1, 72);
+    over->setColumnStretch(0, 1);
+    over->setRowStretch(1, 1);
+    // The advice has the panel's whole width under the picture: three advice
+    // lines fit in either language. More than the panel holds scrolls there
+    // instead of growing the window.
+    auto* advice = new QHBoxLayout;
+    advice->setContentsMargins(8, 0, 7, 4);
     auto* adviceScroll = new QScrollArea(DisplayPanel);
     adviceScroll->setObjectName("ProblemScroll");
     adviceScroll->setFrameShape(QFrame::NoFrame);
@@ -461,11 +486,17 @@ QGroupBox* TMainForm::CreateResultBox() {
                                {BearingWarmingLabel, BearingWarmingText},
                                {LossPowerLabel, LossPowerText},
                                {LubricantTempLabel, LubricantTempText}};
+    // The face takes the first four rows; the last two, whose texts are the
+    // longest (the temperature's verdict), reach under it.
+    constexpr int faceRows = 4;
     for (int row = 0; row < 6; ++row) {
         grid->addWidget(rows[row][0], row, 0);
-        grid->addWidget(rows[row][1], row, 1);
+        grid->addWidget(rows[row][1], row, 1, 1, row < faceRows ? 1 : 2);
+        // A result never widens the window: the column holds the texts of the
+        // default window, and the window keeps its size after Compute.
+        rows[row][1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
-    grid->addWidget(ResultIndicator, 0, 2, 6, 1, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(ResultIndicator, 0, 2, faceRows, 1, Qt::AlignRight | Qt::AlignTop);
     grid->setColumnMinimumWidth(1, 222);
     grid->setColumnStretch(1, 1);
     return ResultBox;
@@ -574,7 +605,7 @@ void TMainForm::TranslateCaptions() {
     for (QLineEdit* edit : {ExtLoadEdit, RevolutionsEdit, RevPerMinEdit, ShaftDiameterEdit, BearingLengthEdit,
                             InputPressureEdit, InputTemperatureEdit, ViscosityEdit, DensityEdit, OilTempEdit,
                             ExpectedOutputTemperatureEdit, SecondViscosityEdit, SecondTempEdit})
-        EditLabel(edit)->setText(Qs(InputLabel(edit->objectName().toStdString(), installation)));
+        EditLabel(edit)->setText(Qs(InputLabel(edit->objectName().toStdString(), installation, true)));
     const struct {
         QLabel* label;
         const char* input;

@@ -44,6 +44,7 @@ public:
     void Highlight(const std::string& control) override;
     void ShowError(const std::string& message) override;
     void SetReportFileName(const std::string& fileName) override;
+    bool ShowsEngineeringUnits() const override { return true; }
 
     const std::string& ReportFileName() const { return ReportFileName_; }
     // Full path of the report of the results shown ("" when they have none).
@@ -173,6 +174,8 @@ private:
 
     // Inputs and their marks (MainFormInputs.cpp).
     QWidget* InputControl(const std::string& component) const;
+    // An input's text as the window shows it (an edit's in its unit; a list's data name).
+    std::optional<std::string> ShownText(const std::string& component);
     void FillCombos();
     void ResetInputs();
     void ApplyOilChoice(bool moveFocus);

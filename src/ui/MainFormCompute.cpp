@@ -126,6 +126,7 @@ void TMainForm::ForgetResults() {
 
 void TMainForm::SetStatus(const QString& text, bool error) {
     StatusText->setText(text);
+    StatusText->setToolTip(text);
     SetFontColor(StatusText, error ? &StatusErrorColor : nullptr);
 }
 

@@ -27,12 +27,18 @@ QWidget* TMainForm::InputControl(const std::string& component) const {
 
 std::optional<std::string> TMainForm::Text(const std::string& component) {
     QWidget* control = InputControl(component);
+    if (auto* value = qobject_cast<TValueEdit*>(control)) return value->KeptText().toStdString();
     if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text().toStdString();
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         const QVariant name = combo->currentData();
         return (name.isValid() ? name.toString() : combo->currentText()).toStdString();
     }
     return std::nullopt;
+}
+
+std::optional<std::string> TMainForm::ShownText(const std::string& component) {
+    if (auto* edit = qobject_cast<QLineEdit*>(InputControl(component))) return edit->text().toStdString();
+    return Text(component);
 }
 
 void TMainForm::MarkInvalid(const std::string& component) {
@@ -176,7 +182,7 @@ bool TMainForm::CommitSpeedEdit() {
         // Stays pending: the other edit's old speed must not be computed with.
         SetStatus(
             Qs(RejectedInputDetail(conversion.speed.rangeMalformed ? StopKind::RangeMalformed : StopKind::InputRejected,
-                                   component, Text(component), installation)),
+                                   component, ShownText(component), installation, true)),
             true);
         return false;
     }
@@ -198,7 +204,8 @@ void TMainForm::InputChanged() {
 
 void TMainForm::ShowRejectedInput(const ComputeResult& result) {
     const Installation installation = CurrentInstallation();
-    QString status = Qs(RejectedInputDetail(result.stop, result.errorInput, Text(result.errorInput), installation));
+    QString status =
+        Qs(RejectedInputDetail(result.stop, result.errorInput, ShownText(result.errorInput), installation, true));
     // Every empty mandatory input at once, not one per click; the focus stays on the first.
     int empty = 0;
     for (const InputKey& key : InputKeyTable()) {

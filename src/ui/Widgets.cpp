@@ -1,6 +1,11 @@
 #include "Widgets.h"
 
+#include <algorithm>
+
 #include <QPainter>
+
+#include "InstallationContext.h"
+#include "Numbers.h"
 
 namespace tarvisco {
 
@@ -69,6 +74,62 @@ void TBracket::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(0, top, w, bar), hatch);
     painter.fillRect(QRect(0, bottom, w, bar), hatch);
     painter.fillRect(QRect(spineX, top, bar, bottom - top + bar), hatch);
+}
+
+TValueEdit::TValueEdit(const QString& name, QWidget* parent) : QLineEdit(parent) {
+    setObjectName(name);
+    // Modified stays set from here on but for the program's setText, so that
+    // typing (even undone back to the old text) is never taken for a kept value.
+    setModified(true);
+    connect(this, &QLineEdit::textChanged, this, &TValueEdit::Changed);
+}
+
+void TValueEdit::SetForm(Form form) {
+    form_ = form;
+    if (!kept_) return;
+    showing_ = true;
+    setText(Shown(*kept_));
+    showing_ = false;
+    setModified(true);
+}
+
+void TValueEdit::Changed(const QString& text) {
+    if (showing_) return;
+    if (isModified()) {
+        kept_.reset();
+        return;
+    }
+    kept_ = text;
+    const QString shown = Shown(text);
+    if (shown != text) {
+        showing_ = true;
+        setText(shown);
+        showing_ = false;
+    }
+    setModified(true);
+}
+
+QString TValueEdit::Shown(const QString& kept) const {
+    const std::string text = kept.toStdString();
+    const char separator = CurrentInstallation().DecimalSeparator();
+    if (form_.significant > 0) {
+        std::string point = text;
+        std::replace(point.begin(), point.end(), ',', '.');
+        if (const auto value = ParseStrictNumber(point))
+            return QString::fromStdString(FormatSignificant(*value, form_.significant, separator));
+        return kept;
+    }
+    if (const auto shifted = ShiftDecimal(text, form_.power, separator)) return QString::fromStdString(*shifted);
+    return kept;
+}
+
+QString TValueEdit::KeptText() const {
+    // Set by the program to the text it already had: no change was signalled, the text is the kept one.
+    if (!isModified()) return text();
+    if (kept_) return *kept_;
+    if (form_.power == 0) return text();
+    const auto kept = ShiftDecimal(text().toStdString(), -form_.power, '.');
+    return kept ? QString::fromStdString(*kept) : text();
 }
 
 TBevel::TBevel(const QString& name, QWidget* parent) : QFrame(parent) {

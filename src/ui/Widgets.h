@@ -1,10 +1,12 @@
 #pragma once
 #include <QFrame>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QSvgRenderer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tarvisco {
@@ -72,6 +74,33 @@ protected:
 private:
     Opening opening_;
     int inset_;
+};
+
+// A number edit that keeps its value as the design files do while showing it
+// as an engineer reads it. What the program sets (setText) is the kept form,
+// in the kept unit with every digit; the edit shows it times 10^power, rounded
+// to `significant` digits where given, in the regional decimal separator. What
+// the user types is read in the unit shown.
+class TValueEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    struct Form {
+        int power = 0;       // the shown value is the kept one times 10^power
+        int significant = 0; // digits shown (a converted speed); 0: every digit kept
+    };
+    TValueEdit(const QString& name, QWidget* parent = nullptr);
+    void SetForm(Form form);
+    // The value in the kept form: as the program set it, else what was typed
+    // moved into the kept unit (as typed where it is no number).
+    QString KeptText() const;
+
+private:
+    void Changed(const QString& text);
+    QString Shown(const QString& kept) const;
+
+    Form form_;
+    std::optional<QString> kept_;
+    bool showing_ = false;
 };
 
 // A raised vertical line between two columns of inputs.

@@ -262,6 +262,48 @@ TEST(WindowFormats, FollowTheRegionalSeparator) {
     EXPECT_EQ(FormatFixed(67.703, 2, ','), "67,70");
 }
 
+// The window shows a few inputs in other units than the design file keeps:
+// the digits move, so the number shown and typed back is exactly the one kept.
+TEST(ShiftDecimal, MovesTheDigitsWithoutRounding) {
+    const struct {
+        const char* text;
+        int power;
+        char separator;
+        std::optional<std::string> shifted;
+    } cases[] = {
+        {"4.6e-5", 6, '.', "46"},          {"2.64e-6", 6, ',', "2,64"},       {"3,0512E-5", 6, ',', "30,512"},
+        {"200000", -5, '.', "2"},          {"150000", -5, ',', "1,5"},        {"2,5", 5, '.', "250000"},
+        {"46", -6, '.', "0.000046"},       {" 0.1 ", -5, '.', "0.000001"},    {"-12.50", 1, '.', "-125"},
+        {"0", -5, '.', "0"},               {"0.000", 6, '.', "0"},            {"1e4", 0, '.', "10000"},
+        // Without exponent and shift the digits stay as typed, in the separator shown.
+        {"858.75", 0, ',', "858,75"},      {"40.00", 0, '.', "40.00"},
+        // Magnitudes no input has stay short.
+        {"1e300", 0, '.', "1E+300"},       {"1.5e-30", 6, ',', "1,5E-24"},
+        {"fast", 6, '.', std::nullopt},    {"", 0, '.', std::nullopt},        {"1,000.5", 0, '.', std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " by " + std::to_string(c.power));
+        EXPECT_EQ(ShiftDecimal(c.text, c.power, c.separator), c.shifted);
+    }
+    // Shown and typed back, the value is the same double the design file's text gives.
+    for (const char* kept : {"4.6e-5", "3.3e-5", "1.5e-4", "2.2e-5", "6.65e-6", "1.107e-5"}) {
+        const auto shown = ShiftDecimal(kept, 6, ',');
+        ASSERT_TRUE(shown) << kept;
+        EXPECT_EQ(ParseStrictNumber(*ShiftDecimal(*shown, -6, '.')), ParseStrictNumber(kept)) << kept;
+    }
+}
+
+TEST(FormatSignificant, KeepsTheDigitsAskedForInPlainForm) {
+    EXPECT_EQ(FormatSignificant(763.943726841098, 5, '.'), "763.94");
+    EXPECT_EQ(FormatSignificant(80.0058929114201, 5, ','), "80,006");
+    EXPECT_EQ(FormatSignificant(1500.0000000000002, 5, '.'), "1500");
+    EXPECT_EQ(FormatSignificant(47746.48292756831, 5, '.'), "47746");
+    EXPECT_EQ(FormatSignificant(477464.8292756831, 5, '.'), "477465");
+    EXPECT_EQ(FormatSignificant(0.115862, 4, '.'), "0.1159");
+    EXPECT_EQ(FormatSignificant(99.99996, 5, '.'), "100");
+    EXPECT_EQ(FormatSignificant(0, 5, '.'), "0");
+}
+
 TEST(InputLabel, NamesTheWindowLabelWithItsUnit) {
     EXPECT_EQ(InputLabel("ShaftDiameterEdit"), "Shaft Diameter d [mm]");
     EXPECT_EQ(InputLabel("ViscosityEdit"), "Viscosity [m²/s]");

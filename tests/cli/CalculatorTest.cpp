@@ -524,6 +524,11 @@ TEST_F(CalculatorTest, TheDesignsTitleAndAnalysisChoicesComeFromItsFile) {
     EXPECT_EQ(limits["stability"]["rotor_mass"], 25.0);
     EXPECT_EQ(limits["stability"]["rotor_mass_from"], "input");
     EXPECT_EQ(limits["p_lim_kind"], "low sliding speed");
+    // The JSON names the design as its report's title block does, "" for a field the file leaves out.
+    EXPECT_EQ(json["title"], nlohmann::json({{"project", "Feed pump (P-12) 100%"},
+                                             {"part", "Bearing B"},
+                                             {"author", ""},
+                                             {"checker", ""}}));
     const std::string report = ReadAll(json["report"].get<std::string>());
     const auto count = [&](const std::string& line) {
         std::size_t n = 0;
@@ -544,6 +549,33 @@ TEST_F(CalculatorTest, TheDesignsTitleAndAnalysisChoicesComeFromItsFile) {
     const Outcome heavier = Calc("--json --analyse --rotor-mass 40 --data inst titled.ini");
     ASSERT_LT(heavier.status, 2) << heavier.err;
     EXPECT_EQ(Json(heavier)["analysis"]["limits"]["stability"]["rotor_mass"], 40.0);
+    // The load limit either way, whatever the file says.
+    std::ofstream(dir.path() / "plain.ini") << example;
+    const struct {
+        const char* options;
+        const char* file;
+        const char* kind;
+    } limitCases[] = {
+        {"", "titled.ini", "low sliding speed"},
+        {"--load-limit normal", "titled.ini", "normal"},
+        {"--load-limit low-sliding-speed", "plain.ini", "low sliding speed"},
+        {"--low-sliding-speed", "plain.ini", "low sliding speed"},
+        {"", "plain.ini", "normal"},
+    };
+    for (const auto& c : limitCases) {
+        SCOPED_TRACE(std::string(c.options) + " " + c.file);
+        const Outcome limited = Calc("--json --no-report --analyse " + std::string(c.options) + " --data inst " + c.file);
+        ASSERT_LT(limited.status, 2) << limited.err;
+        EXPECT_EQ(Json(limited)["analysis"]["limits"]["p_lim_kind"], c.kind);
+    }
+    // An unknown limit, both options at once, or a limit without the analysis it is for.
+    for (const char* refused :
+         {"--analyse --load-limit slow", "--analyse --load-limit normal --low-sliding-speed", "--load-limit normal"}) {
+        SCOPED_TRACE(refused);
+        const Outcome run = Calc(std::string(refused) + " --no-report --data inst plain.ini");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.err.find("--load-limit"), std::string::npos) << run.err;
+    }
 
     // A value the design cannot mean stops the run, naming its line.
     std::ofstream(dir.path() / "massless.ini") << example << "\n[design]\nrotor-mass=0\n";

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "AboutForm.h"
+#include "InputTable.h"
 #include "Forms.h"
 #include "MainForm.h"
 #include "Services.h"
@@ -63,9 +64,20 @@ protected:
 };
 
 TEST_P(LayoutTest, MainWindowTextsFit) {
-    // The longest texts the window shows: every result and four advice lines.
-    for (const std::string& name : ResultTextNames())
-        MainForm->SetResultText(name, "107.70 °C ≠ 60.00 °C, " + TranslateUI("not complies"));
+    // The longest texts the window shows: each result at its widest and four advice lines.
+    const std::string mean = TranslateUI("mean");
+    const std::string unmet = TranslateUI("unmet"), met = TranslateUI("met");
+    const std::string close = "107.70 °C ≈ 108.00 °C ≥ 90 °C, " + TranslateUI("not complies");
+    const std::string apart = "107.70 °C ≠ 60.00 °C, " + TranslateUI("not complies");
+    const std::pair<const char*, std::string> results[] = {
+        {controls::RelBearingClearanceText, "10.000 ‰ (" + mean + " 10.000 ‰)"},
+        {controls::LubricationCondText, unmet.size() > met.size() ? unmet : met},
+        {controls::OilVolumeText, "1234.5 l/min"},
+        {controls::BearingWarmingText, "150.00 °C"},
+        {controls::LossPowerText, "123456.78 W"},
+        {controls::LubricantTempText, close.size() > apart.size() ? close : apart},
+    };
+    for (const auto& [name, text] : results) MainForm->SetResultText(name, text);
     std::string advice;
     for (const char* key : {"ADV:RELATIVE_CLEARANCE_COND_UNMET", "ADV:SOMMERFELD_OUT_OF_RANGE",
                             "ADV:LUBRICATION_COND_UNMET", "ADV:LUBRICANT_TEMP_COND_UNMET"})

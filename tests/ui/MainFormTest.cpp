@@ -160,8 +160,11 @@ TEST_F(MainWindowTest, FreshWindowShowsTranslatedTextsAndPreselections) {
     for (int i = 0; i < form->OilTypeCombo->count(); ++i) oils << form->OilTypeCombo->itemText(i);
     EXPECT_EQ(oils, (QStringList{"Other", "Light", "Medium", "Incomplete"}));
     EXPECT_EQ(form->OilTypeCombo->currentText(), "Medium");
-    // The preselected oil fills and locks its data, so the window can compute at once.
-    EXPECT_EQ(form->ViscosityEdit->text(), "4.6e-5");
+    // The preselected oil fills and locks its data, so the window can compute at once:
+    // the viscosity shown in mm²/s, kept as the data document gives it in m²/s.
+    EXPECT_EQ(form->ViscosityEdit->text(), "46");
+    EXPECT_EQ(form->Text("ViscosityEdit"), "4.6e-5");
+    EXPECT_EQ(form->EditLabel(form->ViscosityEdit)->text(), QString::fromUtf8("Viscosity [mm²/s]"));
     EXPECT_EQ(form->DensityEdit->text(), "858.75");
     EXPECT_EQ(form->OilTempEdit->text(), "40");
     EXPECT_TRUE(form->ViscosityEdit->isReadOnly());
@@ -217,13 +220,15 @@ TEST_F(MainWindowTest, SpeedEditsConvertOnLeaving) {
     rad->setFocus(Qt::TabFocusReason);
     rad->setText("100");
     Leave(form->BearingLengthEdit);
-    EXPECT_EQ(rpm->text(), "954.929658551372");
-    EXPECT_EQ(rpm->text().toStdString(), FormatGeneral(RadPerSecToRevPerMin(100)));
+    // Shown to five digits, computed with all fifteen.
+    EXPECT_EQ(rpm->text(), "954.93");
+    EXPECT_EQ(form->Text("RevPerMinEdit"), FormatGeneral(RadPerSecToRevPerMin(100)));
 
     rpm->setFocus(Qt::TabFocusReason);
     rpm->setText("60");
     Leave(form->BearingLengthEdit);
-    EXPECT_EQ(rad->text(), "6.28318530717959");
+    EXPECT_EQ(rad->text(), "6.2832");
+    EXPECT_EQ(form->Text("RevolutionsEdit"), "6.28318530717959");
 
     // An empty speed converts nothing and is not marked.
     rad->setFocus(Qt::TabFocusReason);
@@ -266,7 +271,7 @@ TEST_F(MainWindowTest, ChoosingAnOilFillsAndLocksItsDataAndOtherUnlocksThem) {
     ShowActive();
     auto* oil = form->OilTypeCombo;
     oil->setCurrentText("Light");
-    EXPECT_EQ(form->ViscosityEdit->text(), "2e-5");
+    EXPECT_EQ(form->ViscosityEdit->text(), "20");
     EXPECT_EQ(form->DensityEdit->text(), "850");
     EXPECT_TRUE(form->DensityEdit->isReadOnly());
 
@@ -279,7 +284,7 @@ TEST_F(MainWindowTest, ChoosingAnOilFillsAndLocksItsDataAndOtherUnlocksThem) {
 
     // An oil record without a density leaves that edit empty (the calculation then rejects it).
     oil->setCurrentText("Incomplete");
-    EXPECT_EQ(form->ViscosityEdit->text(), "3e-5");
+    EXPECT_EQ(form->ViscosityEdit->text(), "30");
     EXPECT_EQ(form->DensityEdit->text(), "");
     EXPECT_TRUE(form->DensityEdit->isReadOnly());
 }
@@ -373,7 +378,7 @@ TEST_F(ShippedExampleTest, FindOperatingTemperatureShowsTheStateItComputed) {
     EXPECT_GT(t, 50);
     EXPECT_LT(t, 66);
     EXPECT_NEAR(form->OilTempEdit->text().toDouble(), (40 + t) / 2, 0.006); // both shown to 0.01 K
-    EXPECT_LT(form->ViscosityEdit->text().toDouble(), 4.6e-5);
+    EXPECT_LT(form->ViscosityEdit->text().toDouble(), 46); // mm²/s
     EXPECT_EQ(form->ResultIndicator->PictureIndex(), 1); // all three criteria met
     EXPECT_TRUE(form->ProblemTextValue().empty()) << form->ProblemTextValue();
     // The temperature text reads t_c ≈ t with the temperature found.

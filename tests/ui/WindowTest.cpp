@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
@@ -24,6 +27,7 @@
 #include "Pdf.h"
 #include "Services.h"
 #include "Regional.h"
+#include "RegionalFormatsScope.h"
 #include "SettingsForm.h"
 #include "Startup.h"
 #include "UiFixture.h"
@@ -110,7 +114,8 @@ TEST_F(WindowTest, RejectedInputNamesTheInputWhatWasTypedAndThePermittedRange) {
         const char* status;
     } cases[] = {
         {"ShaftDiameterEdit", "0", "Shaft Diameter d: 0 mm is outside 10 … 500 mm"},
-        {"ShaftDiameterEdit", "600,5", "Shaft Diameter d: 600,5 mm is outside 10 … 500 mm"},
+        // Set by the program, a number shows in the regional separator, and so does its message.
+        {"ShaftDiameterEdit", "600,5", "Shaft Diameter d: 600.5 mm is outside 10 … 500 mm"},
         {"ShaftDiameterEdit", "1,000.5", "Shaft Diameter d: \"1,000.5\" is not a number"},
         {"ShaftDiameterEdit", "", "Shaft Diameter d: a value is required"},
         // The speed in rad/s is ω, not n (the fixture has no dictionary entry for its label).
@@ -169,7 +174,7 @@ TEST_F(WindowTest, ListsArePickListsOfTheDataDocument) {
     form->OilTypeCombo->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(form->OilTypeCombo, "Lig");
     EXPECT_EQ(form->OilTypeCombo->currentText(), "Light");
-    EXPECT_EQ(form->ViscosityEdit->text(), "2e-5");
+    EXPECT_EQ(form->ViscosityEdit->text(), "20");
 }
 
 // ---------------------------------------------------------------------------
@@ -267,7 +272,7 @@ TEST_F(WindowTest, DesignSavedAndOpenedAgainGivesTheSameInputsAndTheCalculatorRe
         }
         EXPECT_EQ(form->DesignValues(), saved);
         EXPECT_EQ(form->OilTypeCombo->currentText(), c.oil);
-        EXPECT_EQ(form->RevPerMinEdit->text().toStdString(), FormatGeneral(RadPerSecToRevPerMin(80)));
+        EXPECT_EQ(form->Text("RevPerMinEdit"), FormatGeneral(RadPerSecToRevPerMin(80)));
         EXPECT_FALSE(form->HasUnsavedChanges());
         EXPECT_EQ(form->DesignFile(), path);
         form->RestartActionExecute();
@@ -360,7 +365,7 @@ TEST_F(WindowTest, TheInputsOfTheLastUseComeBackAtTheNextStart) {
     EXPECT_EQ(form->ShaftDiameterEdit->text(), "60");
     EXPECT_EQ(form->ExpectedOutputTemperatureEdit->text(), "62");
     EXPECT_EQ(form->OilTypeCombo->currentText(), "Light");
-    EXPECT_EQ(form->ViscosityEdit->text(), "2e-5");
+    EXPECT_EQ(form->ViscosityEdit->text(), "20");
     EXPECT_FALSE(form->HasUnsavedChanges());
     EXPECT_TRUE(form->DesignFile().isEmpty());
 }
@@ -428,6 +433,121 @@ protected:
     }
 };
 
+// The window in each language after the shipped designs are computed: it
+// keeps its size, every result shows whole in engineering units, and the
+// advice fits its panel. Czech with the regional decimal comma.
+class ShippedWindowLanguageTest : public ShippedWindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void Prepare() override {
+        ShippedWindowTest::Prepare();
+        std::string settings = ReadAll(folder.Path() / "Tarvisco.ini");
+        const std::string english = "Language=english";
+        settings.replace(settings.find(english), english.size(), std::string("Language=") + GetParam());
+        folder.Write("Tarvisco.ini", settings);
+    }
+    bool Czech() const { return std::string(GetParam()) == "czech"; }
+};
+
+TEST_P(ShippedWindowLanguageTest, KeepsItsSizeAndShowsResultsAndAdviceWhole) {
+    const RegionalFormatsScope separator(Czech() ? ',' : '.');
+    ShowActive();
+    Pump();
+    const QSize size = form->size();
+    auto* adviceScroll = form->findChild<QScrollArea*>("ProblemScroll");
+    ASSERT_NE(adviceScroll, nullptr);
+    const struct {
+        const char* design;
+        int adviceLines;
+        // What the edits show (kept in the file's Pa and m²/s), by the regional separator.
+        const char* pressure;
+        const char* viscosity;
+        const char* density;
+        const char* convertedEdit; // the speed not typed, converted from the other
+        const char* converted;
+    } cases[] = {
+        {"example.ini", 0, "2", "46", "858.75", "RevPerMinEdit", "763.94"},
+        {"example-failing.ini", 3, "1.5", "32", "853.75", "RevolutionsEdit", "80.006"},
+    };
+    const auto regional = [&](QString text) { return Czech() ? text.replace('.', ',') : text; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.design);
+        ModalCloser closer;
+        ASSERT_TRUE(form->OpenDesign(QString::fromStdString((folder.Path() / c.design).string())));
+        EXPECT_EQ(form->InputPressureEdit->text(), regional(c.pressure));
+        EXPECT_EQ(form->ViscosityEdit->text(), regional(c.viscosity));
+        EXPECT_EQ(form->DensityEdit->text(), regional(c.density));
+        EXPECT_EQ(Edit(c.convertedEdit)->text(), regional(c.converted));
+        form->ComputeButton->click();
+        Pump();
+        EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
+
+        EXPECT_EQ(form->width(), size.width());
+        EXPECT_EQ(form->height(), size.height());
+        for (const std::string& name : ResultTextNames()) {
+            const QLabel* text = form->findChild<QLabel*>(QString::fromStdString(name));
+            EXPECT_GE(text->width(), text->sizeHint().width()) << name << ": " << text->text().toStdString();
+            // Plain numbers: no exponent form, and the regional separator only.
+            EXPECT_FALSE(text->text().contains(QRegularExpression("\\dE[-+]\\d"))) << text->text().toStdString();
+            EXPECT_FALSE(text->text().contains(QRegularExpression(Czech() ? "\\d\\.\\d" : "\\d,\\d")))
+                << text->text().toStdString();
+        }
+        EXPECT_TRUE(form->OilVolumeText->text().endsWith(" l/min")) << form->OilVolumeText->text().toStdString();
+        EXPECT_TRUE(form->RelBearingClearanceText->text().contains(QString::fromUtf8(" ‰ (")))
+            << form->RelBearingClearanceText->text().toStdString();
+
+        // Every advice line reads without scrolling.
+        EXPECT_EQ(form->ProblemTextValue().empty(), c.adviceLines == 0);
+        EXPECT_EQ(form->ProblemText->text().count(QString::fromUtf8("●")), c.adviceLines);
+        EXPECT_EQ(form->ProblemIndicator->isVisible(), c.adviceLines > 0);
+        EXPECT_EQ(adviceScroll->verticalScrollBar()->maximum(), 0)
+            << form->ProblemText->height() << " in " << adviceScroll->viewport()->height();
+    }
+    // Nor does the status line of a rejected input make it grow.
+    form->ShaftDiameterEdit->setText("0");
+    form->ComputeButton->click();
+    Pump();
+    EXPECT_FALSE(Status().isEmpty());
+    EXPECT_EQ(form->height(), size.height());
+    EXPECT_EQ(form->width(), size.width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedWindowLanguageTest, ::testing::Values("english", "czech"));
+
+// Typed in the units the labels name, the values mean what the design file
+// keeps in Pa and m²/s: the same results, the same file, the range in bar.
+TEST_F(ShippedWindowTest, PressureIsTypedInBarAndViscosityInSquareMillimetresPerSecond) {
+    ShowActive();
+    TypeExample();
+    ModalCloser closer;
+    form->ComputeButton->click();
+    const QString flow = form->OilVolumeText->text(), power = form->LossPowerText->text();
+
+    Type(form->InputPressureEdit, "2");
+    form->ComputeButton->click();
+    EXPECT_EQ(form->OilVolumeText->text(), flow);
+    EXPECT_EQ(form->LossPowerText->text(), power);
+
+    Type(form->InputPressureEdit, "2,5");
+    form->OilTypeCombo->setCurrentIndex(0); // Other: the viscosity is typed
+    Type(form->ViscosityEdit, "32");
+    const QString path = QString::fromStdString((folder.Path() / "typed.ini").string());
+    ASSERT_TRUE(form->SaveDesign(path));
+    const std::string text = ReadAll(path.toStdString());
+    EXPECT_NE(text.find("\nInputPressureEdit=250000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nViscosityEdit=0.000032\n"), std::string::npos) << text;
+    form->RestartActionExecute();
+    ASSERT_TRUE(form->OpenDesign(path));
+    EXPECT_EQ(form->InputPressureEdit->text(), "2.5");
+    EXPECT_EQ(form->ViscosityEdit->text(), "32");
+
+    // A pressure typed in Pa out of habit is refused in the unit shown.
+    Type(form->InputPressureEdit, "200000");
+    form->ComputeButton->click();
+    EXPECT_EQ(Status().toStdString(), "Supply Pressure p0: 200000 bar is outside 0 … 100 bar");
+    EXPECT_TRUE(IsMarked(form->InputPressureEdit));
+    EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
+}
+
 TEST_F(ShippedWindowTest, ASpeedTypedThenComputedWithoutLeavingTheEditIsTheSpeedComputed) {
     ShowActive();
     TypeExample();
@@ -440,7 +560,8 @@ TEST_F(ShippedWindowTest, ASpeedTypedThenComputedWithoutLeavingTheEditIsTheSpeed
     QTest::mouseClick(form->ComputeButton, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), form->RevPerMinEdit);
     const std::string omega = FormatGeneral(RevPerMinToRadPerSec(3000));
-    EXPECT_EQ(form->RevolutionsEdit->text().toStdString(), omega);
+    EXPECT_EQ(form->Text("RevolutionsEdit"), omega);
+    EXPECT_EQ(form->RevolutionsEdit->text(), "314.16");
     const QString typedThenClicked = form->LossPowerText->text();
     EXPECT_NE(typedThenClicked, at80);
     EXPECT_FALSE(form->ResultsStale());
@@ -473,6 +594,7 @@ TEST_F(ShippedWindowTest, ADesignKeepsTheSpeedAsTypedAndTheStateOfTheTemperature
     form->OperatingTemperatureButton->click();
     ASSERT_EQ(form->ResultIndicator->PictureIndex(), 1);
     const QString t = form->ExpectedOutputTemperatureEdit->text(), nu = form->ViscosityEdit->text();
+    const std::string keptNu = form->Text("ViscosityEdit").value_or("");
     const QString signedTemperature = form->LubricantTempText->text();
 
     const QString path = QString::fromStdString((folder.Path() / "signed.ini").string());
@@ -480,7 +602,9 @@ TEST_F(ShippedWindowTest, ADesignKeepsTheSpeedAsTypedAndTheStateOfTheTemperature
     const std::string text = ReadAll(path.toStdString());
     EXPECT_NE(text.find("\nRevPerMinEdit=764\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("\nRevolutionsEdit="), std::string::npos) << text;
-    EXPECT_NE(text.find("\nViscosityEdit=" + nu.toStdString() + "\n"), std::string::npos) << text;
+    // The viscosity in the file's m²/s, every digit the calculation used.
+    EXPECT_NE(text.find("\nViscosityEdit=" + keptNu + "\n"), std::string::npos) << text;
+    EXPECT_EQ(ParseStrictNumber(*ShiftDecimal(nu.toStdString(), -6, '.')), ParseStrictNumber(keptNu)) << keptNu;
     EXPECT_NE(text.find("\n[design]\n"), std::string::npos) << text;
 
     form->RestartActionExecute();
