@@ -13,6 +13,7 @@
 
 #include "ChartMarks.h"
 #include "ClearanceInView.h"
+#include "DesignMap.h"
 #include "FilmView.h"
 #include "Study.h"
 
@@ -55,19 +56,9 @@ Figure StudyFigure(const Study& study, const TextOf& text, char decimalSeparator
 Figure CoefficientsFigure(const CoefficientStudy& study, const TextOf& text, char decimalSeparator,
                           const QString& clearance = QString());
 
-// A design map: the calculation over the grid of two inputs, x varying slowest.
-struct DesignMapPoint {
-    bool computed = false; // the method reached its end (with the heat balance when asked)
-    bool clearanceFails = false, lubricationFails = false, temperatureFails = false;
-    double hMin_um = 0, t_C = 0, P_W = 0; // t: the outlet temperature the point ran at
-};
-struct DesignMap {
-    std::string xTitle, yTitle;
-    bool xLogarithmic = false, yLogarithmic = false;
-    std::vector<double> x, y;
-    std::vector<DesignMapPoint> points;          // x.size() × y.size(), points[i * y.size() + j]
-    std::optional<std::pair<double, double>> design; // the inputs' own values of the two axes
-};
+// A design map (DesignMap.h), x varying slowest.
+using tarvisco::DesignMap;
+using tarvisco::DesignMapPoint;
 // The regions where each criterion fails, hatched, the points not computed
 // tinted with the border where the charts end, labelled contours of h_min,
 // outlet temperature and friction power, and the design marked.
