@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "Figures.h"
@@ -77,6 +78,46 @@ const char* QuantityOf(Chart chart) {
     case Chart::LambdaQz: return "q_z";
     default: return "q_p";
     }
+}
+
+// The axes as the chart's calibration reads them, sampled at every pixel (the
+// figure outlives the chart it was drawn from), over the span of its markers.
+std::function<std::vector<PlotFrame>(const QRectF&)> CalibratedFrames(const TEmpiricalGraph& graph, Chart chart) {
+    const TInterpolant* horizontal = graph.HorizontalAxis();
+    const TInterpolant* vertical = graph.VerticalAxis();
+    const int w = graph.Width(), h = graph.Height();
+    if (!horizontal || !vertical || !horizontal->Fitted() || !vertical->Fitted() || w <= 0 || h <= 0) return {};
+    auto columns = std::make_shared<std::vector<double>>(static_cast<size_t>(w));
+    auto rows = std::make_shared<std::vector<double>>(static_cast<size_t>(h));
+    for (int c = 0; c < w; ++c) (*columns)[static_cast<size_t>(c)] = horizontal->ValueAt(static_cast<float>(c));
+    for (int r = 0; r < h; ++r) (*rows)[static_cast<size_t>(r)] = vertical->ValueAt(static_cast<float>(r));
+    double left = w, right = 0, top = h, bottom = 0;
+    // vertical marker lines calibrate the horizontal axis at their columns, horizontal ones the vertical axis
+    for (const TEmpiricalGraphMarker& m : graph.Markers()) {
+        if (m.Orientation == moVertical) left = std::min<double>(left, m.X), right = std::max<double>(right, m.X);
+        if (m.Orientation == moHorizontal) top = std::min<double>(top, m.Y), bottom = std::max<double>(bottom, m.Y);
+    }
+    if (!(left < right && top < bottom)) return {};
+    const QRectF calibrated(QPointF(left, top), QPointF(right, bottom));
+    const QSizeF size(w, h);
+    const QString yTitle = QString::fromUtf8(QuantityOf(chart));
+    return [columns, rows, calibrated, size, yTitle](const QRectF& area) {
+        // the picture is scaled into the area: its pixels there, and back
+        const double sx = area.width() / size.width(), sy = area.height() / size.height();
+        const auto along = [](const std::vector<double>& table, double pixel) {
+            if (!(pixel >= 0) || pixel > double(table.size() - 1)) return std::nan("");
+            const size_t k = std::min(static_cast<size_t>(pixel), table.size() - 2);
+            return table[k] + (pixel - double(k)) * (table[k + 1] - table[k]);
+        };
+        PlotFrame frame;
+        frame.frame = QRectF(area.left() + calibrated.left() * sx, area.top() + calibrated.top() * sy,
+                             calibrated.width() * sx, calibrated.height() * sy);
+        frame.xTitle = QStringLiteral("λ");
+        frame.yTitle = yTitle;
+        frame.x = [columns, area, sx, along](double p) { return along(*columns, (p - area.left()) / sx); };
+        frame.y = [rows, area, sy, along](double p) { return along(*rows, (p - area.top()) / sy); };
+        return std::vector<PlotFrame>{frame};
+    };
 }
 
 } // namespace
@@ -155,8 +196,11 @@ Figure ChartFigure(const TEmpiricalGraph& graph, const ChartMark& mark, const Te
         plot::HaloText(p, QRectF(size, size / 2, image.width() - 2 * size, size * 1.6),
                        Qt::AlignHCenter | Qt::AlignVCenter, clearance, QColor(0x20, 0x20, 0x20));
     }
-    return {ChartFigureName(mark.chart), image.size(),
-            [image](QPainter& p, const QRectF& area) { p.drawImage(area, image); }};
+    Figure f{ChartFigureName(mark.chart), image.size(),
+             [image](QPainter& p, const QRectF& area) { p.drawImage(area, image); }};
+    if (mark.located) f.focus = QPointF(mark.column, mark.row);
+    f.frames = CalibratedFrames(graph, mark.chart);
+    return f;
 }
 
 } // namespace tarvisco::figures
