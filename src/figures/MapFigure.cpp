@@ -105,6 +105,7 @@ Figure DesignMapFigure(const DesignMap& map, const TextOf& text, char sep) {
     };
     plot::XYPlot frame;
     frame.title = text("Design map");
+    if (!map.note.empty()) frame.title += QStringLiteral(" ") + QString::fromStdString(map.note);
     const auto [xLow, xHigh] = lowHigh(map.x);
     const auto [yLow, yHigh] = lowHigh(map.y);
     frame.x = {QString::fromStdString(map.xTitle), map.xLogarithmic, xLow, xHigh};

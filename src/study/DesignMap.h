@@ -31,6 +31,7 @@ struct DesignMap {
     std::vector<DesignMapPoint> points;              // x.size() × y.size(), points[i * y.size() + j]
     std::optional<std::pair<double, double>> design; // the inputs' own values of the two axes
     std::optional<std::pair<double, double>> selected; // a point picked on the map, marked
+    std::string note; // after the title: what the map was computed at
 };
 
 // The map's reading of one point: its stop, its three verdicts, the quantities
