@@ -173,7 +173,9 @@ Figure DesignMapFigure(const DesignMap& map, const TextOf& text, char sep) {
             }
         }
         p.restore();
-        if (map.design) {
+        // a design outside the ranges typed is not drawn over the axes
+        if (map.design && layout.frame.adjusted(-1, -1, 1, 1).contains(QPointF(
+                              layout.x.Map(map.design->first), layout.y.Map(map.design->second)))) {
             const QPointF at(layout.x.Map(map.design->first), layout.y.Map(map.design->second));
             p.setPen(QPen(Qt::black, 2));
             p.setBrush(Qt::white);

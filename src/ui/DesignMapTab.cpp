@@ -66,7 +66,7 @@ std::optional<double> TypedNumber(const QString& text) {
 const char* const CriterionKeys[3] = {"clearance not met", "lubrication not met", "temperature not met"};
 
 // Each point runs the method: the film at its recommended clearance, whatever clearance the other tabs show.
-QString MapNote() { return UiText("at") + " " + UiText("the method's recommended clearance"); }
+QString MapNote() { return UiText("at the method's recommended clearance"); }
 
 // The pictures' texts in the window's language, read now on the window's thread.
 figures::TextOf WindowTexts() {
@@ -244,7 +244,8 @@ void TDesignMapTab::CreateAxisRow(AxisControls& axis, const char* name, QGridLay
     }
     axis.points = new QSpinBox(this);
     axis.points->setObjectName(prefix + "PointsSpin");
-    axis.points->setRange(2, 1000);
+    // beyond 500 × 500 points every repaint of the map would be slow
+    axis.points->setRange(2, 500);
     axis.points->setValue(DefaultPoints);
     axis.points->setKeyboardTracking(false);
     connect(axis.points, &QSpinBox::valueChanged, this, [this] { Guarded(this, [this] { ChoiceChanged(); }); });
