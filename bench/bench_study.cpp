@@ -1,11 +1,13 @@
 // What the analysis window computes after each calculation, on the shipped
 // example and charts: the speed study of 60 points with the outlet temperature
-// solved at each (goal: under 50 ms), the load study, and the film of the
-// film tab (goal: under 100 ms).
+// solved at each (goal: under 50 ms), the load study, the film of the
+// film tab (goal: under 100 ms), and the design map tab's default grid of
+// 201 × 201 points with the heat balance closed at each (goal: under 2 s).
 #include <benchmark/benchmark.h>
 
 #include "ChartCopies.h"
 #include "CliInput.h"
+#include "DesignMap.h"
 #include "FilmView.h"
 #include "InstallationContext.h"
 #include "Study.h"
@@ -50,5 +52,17 @@ void FilmTab(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SolveFilm(e.inputs, e.solution));
 }
 BENCHMARK(FilmTab)->Unit(benchmark::kMillisecond);
+
+void DesignMapTab(benchmark::State& state) {
+    Example& e = Shipped();
+    DesignMapRequest request;
+    request.base = e.inputs;
+    request.x = {FindInputKey("l"), GridValues(22.5, 67.5, 201, false)};
+    request.y = {FindInputKey("d"), GridValues(30, 90, 201, false)};
+    request.operatingTemperature = true;
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeDesignMap(request, e.shipped.context, e.charts));
+    state.SetItemsProcessed(state.iterations() * 201 * 201);
+}
+BENCHMARK(DesignMapTab)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -43,15 +43,8 @@ public:
     void Names(std::vector<std::string>&) const override {}
     void Cells(const SweepPoint& point, CsvRow&) const override {
         if (point.index >= points_.size()) return;
-        figures::DesignMapPoint& q = points_[point.index];
-        const bool balanced = !point.operating || point.operating->Converged();
-        q.computed = point.stop == StopKind::None && balanced;
-        q.clearanceFails = !point.clearance;
-        q.lubricationFails = !point.lubrication;
-        q.temperatureFails = !point.temperature;
-        q.hMin_um = QuantityOf(point, "h_min");
-        q.P_W = QuantityOf(point, "P");
-        q.t_C = point.operating ? point.operating->t_C : QuantityOf(point, "t_c");
+        points_[point.index] = MapPointOf(point.stop, point.clearance, point.lubrication, point.temperature,
+                                          point.quantities, point.operating);
     }
 
 private:

@@ -19,54 +19,12 @@
 #include "Error.h"
 #include "Numbers.h"
 #include "Present.h"
-#include "Viscosity.h"
 
 namespace tarvisco::cli {
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-// A few edits with their texts, for the reading's own checks on one value.
-class TextSource : public InputSource {
-public:
-    std::map<std::string, std::string> texts;
-    std::optional<std::string> Text(const std::string& component) override {
-        const auto it = texts.find(component);
-        return it == texts.end() ? std::nullopt : std::optional(it->second);
-    }
-    void MarkInvalid(const std::string&) override {}
-    void ResetInputMarks() override {}
-};
-
-std::optional<double> Checked(const std::string& component, const std::string& text, const Installation& installation) {
-    TextSource source;
-    source.texts[component] = text;
-    return GetRangedValue(source, component, true, installation).value;
-}
-
-// One value of an axis, checked as the reading checks it.
-struct AxisValue {
-    double value = NaN;
-    std::string text;
-    bool inRange = false; // passes its range (and for n, the conversion)
-    bool valid = false;   // and everything the reading derives from it
-    double field = NaN;   // what the method's input becomes (omega for n)
-    ToleranceZone hole, shaft;
-};
-
-struct Axis {
-    SweepAxis given;
-    double BearingInputs::*member = nullptr;
-    bool diameter = false;
-    std::vector<AxisValue> values;
-    std::size_t stride = 1;
-};
-
-double BearingInputs::*MemberOf(const std::string& component) {
-    const InputKey* key = FindInputKey(component);
-    return key ? key->member : nullptr;
-}
 
 std::optional<double> ParseSpecNumber(const std::string& text) { return ParseStrictNumber(text); }
 
@@ -103,14 +61,7 @@ SweepAxis ParseSweepAxis(const std::string& text, const std::string& option) {
         throw Error(origin + ": at most " + std::to_string(MaxAxisPoints) + " points on one axis");
     if (steps == 1 && *from != *to) throw Error(origin + ": one step needs FROM equal to TO");
     if (log && !(*from > 0 && *to > 0)) throw Error(origin + ": a log sweep needs FROM and TO above zero");
-    axis.values.resize(steps);
-    for (std::size_t i = 0; i < steps; ++i) {
-        const double share = steps == 1 ? 0 : double(i) / double(steps - 1);
-        axis.values[i] = log ? *from * std::pow(*to / *from, share) : *from + (*to - *from) * share;
-    }
-    // The ends exactly as typed.
-    axis.values.front() = *from;
-    axis.values.back() = *to;
+    axis.values = GridValues(*from, *to, steps, log);
     return axis;
 }
 
@@ -138,13 +89,6 @@ std::pair<std::size_t, std::size_t> ShardRange(std::size_t total, Shard shard) {
         return static_cast<std::size_t>(static_cast<std::uint64_t>(k) * total / shard.count);
     };
     return {edge(shard.index - 1), edge(shard.index)};
-}
-
-std::string NumberText(double value) {
-    if (std::isnan(value)) return {};
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc() ? std::string(text, end) : std::string();
 }
 
 void CsvRow::Separate() {
@@ -196,11 +140,9 @@ double QuantityOf(const SweepPoint& point, const char* name) {
 
 class Sweep::Worker {
 public:
-    explicit Worker(const BearingInputs& base) : work(base) {}
+    explicit Worker(const InputGrid& grid) : point(grid.MakeWorker()) {}
     std::unique_ptr<ChartReader> charts = NewSlotChartReader();
-    BearingInputs work; // the base with the swept fields of the latest point
-    CalculationRequest request;
-    Calculation calculation;
+    std::unique_ptr<InputGrid::Worker> point; // the fast way's state
     std::optional<OperatingTemperature> operating; // of a point read the whole way
     std::vector<double> swept, quantities = std::vector<double>(QuantityNames().size());
 };
@@ -208,12 +150,7 @@ public:
 struct Sweep::Impl {
     SweepRequest request;
     const Installation& installation;
-    std::vector<Axis> axes;
-    std::size_t count = 1;
-    bool baseValid = false;
-    bool secondPointSwept = false;
-    BearingInputs base;
-    StateRanges ranges;
+    std::unique_ptr<InputGrid> grid;
 
     Impl(SweepRequest r, const Installation& i) : request(std::move(r)), installation(i) {
         // The grid's size is judged before any point is made.
@@ -224,152 +161,59 @@ struct Sweep::Impl {
                 throw Error(given.text + ": the grid would have more than " + std::to_string(MaxSweepPoints) +
                             " points; sweep fewer at a time");
         }
-        for (SweepAxis& given : request.axes) {
-            Axis axis;
-            axis.member = MemberOf(given.key->component);
-            axis.diameter = given.key->component == std::string(controls::ShaftDiameterEdit);
-            secondPointSwept =
-                secondPointSwept || axis.member == &BearingInputs::nu2_m2_s || axis.member == &BearingInputs::t2_C;
-            for (const double value : given.values) axis.values.push_back(Check(given.key->component, value));
-            axis.given = std::move(given);
-            axes.push_back(std::move(axis));
-        }
-        for (auto axis = axes.rbegin(); axis != axes.rend(); ++axis) {
-            axis->stride = count;
-            count *= axis->values.size();
-        }
-        ReadBase();
-        if (request.operatingTemperature) ranges = ReadStateRanges(installation);
-        for (Axis& axis : axes)
-            for (AxisValue& value : axis.values) value.valid = value.inRange && (!axis.diameter || Zones(value));
+        GridRequest asked;
+        for (const SweepAxis& given : request.axes) asked.axes.push_back({given.key, given.values});
+        asked.operatingTemperature = request.operatingTemperature;
+        grid = std::make_unique<InputGrid>(std::move(asked), installation);
+        grid->SetBase(ReadBase());
     }
 
-    AxisValue Check(const std::string& component, double number) const {
-        AxisValue value;
-        value.value = number;
-        value.text = NumberText(number);
-        if (component == controls::RevPerMinEdit) {
-            // As the window converts a speed in 1/min into the rad/s edit the method reads.
-            TextSource source;
-            source.texts[component] = value.text;
-            const SpeedConversion conversion = ConvertSpeed(source, component, installation);
-            if (!conversion.speed.value) return value;
-            if (const auto omega = Checked(controls::RevolutionsEdit, conversion.converted, installation))
-                value.field = *omega;
-        } else if (const auto read = Checked(component, value.text, installation)) {
-            value.field = *read;
-        }
-        value.inRange = !std::isnan(value.field);
-        return value;
-    }
-
-    bool Zones(AxisValue& value) const {
-        try {
-            const auto hole = GetToleranceZone(base.holeZone, value.field, installation);
-            const auto shaft = GetToleranceZone(base.shaftZone, value.field, installation);
-            if (!hole || !shaft) return false;
-            value.hole = *hole;
-            value.shaft = *shaft;
-            return true;
-        } catch (const std::exception&) {
-            return false; // the reading raises the same: the whole path says so
-        }
-    }
-
-    std::map<std::string, std::string> Overrides(const std::vector<const AxisValue*>& at) const {
+    std::map<std::string, std::string> Overrides(const std::vector<double>& at) const {
         std::map<std::string, std::string> values = request.overrides;
-        for (std::size_t a = 0; a < axes.size(); ++a) values[axes[a].given.key->component] = at[a]->text;
+        for (std::size_t a = 0; a < request.axes.size(); ++a)
+            values[request.axes[a].key->component] = NumberText(at[a]);
         return values;
     }
 
     // The inputs read once, at the first value of each axis that its range admits.
-    void ReadBase() {
-        std::vector<const AxisValue*> at;
-        for (const Axis& axis : axes) {
-            const AxisValue* chosen = &axis.values.front();
-            for (const AxisValue& value : axis.values)
-                if (value.inRange) {
-                    chosen = &value;
-                    break;
-                }
-            at.push_back(chosen);
-        }
+    std::optional<BearingInputs> ReadBase() const {
+        std::vector<double> at;
+        for (std::size_t a = 0; a < request.axes.size(); ++a) at.push_back(grid->FirstAdmitted(a));
         try {
             IniInputSource source(request.file, installation);
             source.Override(Overrides(at));
             const RangedValue speed = source.ConvertRevPerMin();
-            if (!speed.value && (speed.rangeMalformed || !source.Marked().empty())) return;
+            if (!speed.value && (speed.rangeMalformed || !source.Marked().empty())) return std::nullopt;
             ReadOutcome read = ReadInputs(source, installation);
-            if (read.stop != StopKind::None) return;
-            base = std::move(read.inputs);
-            baseValid = true;
+            if (read.stop != StopKind::None) return std::nullopt;
+            return std::move(read.inputs);
         } catch (const std::exception&) {
             // Every point then takes the whole reading path and stops where a single run stops.
+            return std::nullopt;
         }
     }
 
-    void Place(std::size_t index, std::vector<const AxisValue*>& at, std::vector<double>& swept) const {
-        at.resize(axes.size());
-        swept.resize(axes.size());
-        for (std::size_t a = 0; a < axes.size(); ++a) {
-            at[a] = &axes[a].values[(index / axes[a].stride) % axes[a].values.size()];
-            swept[a] = at[a]->value;
-        }
-    }
-
-    bool Direct(const std::vector<const AxisValue*>& at) const {
-        if (!baseValid) return false;
-        for (const AxisValue* value : at)
-            if (!value->valid) return false;
-        return true;
-    }
-
-    // The fast way: the swept fields into the inputs read once, the pure method.
-    // False when the operating temperature's texts would be rejected on reading.
-    bool Solved(const std::vector<const AxisValue*>& at, Worker& worker, SweepPoint& point) const {
-        BearingInputs& in = worker.work;
-        if (secondPointSwept) {
-            in.nu2_m2_s = base.nu2_m2_s;
-            in.t2_C = base.t2_C;
-        }
-        for (std::size_t a = 0; a < axes.size(); ++a) {
-            const AxisValue& value = *at[a];
-            in.*axes[a].member = value.field;
-            if (axes[a].diameter) {
-                in.EI_um = value.hole.lower;
-                in.ES_um = value.hole.upper;
-                in.ei_um = value.shaft.lower;
-                in.es_um = value.shaft.upper;
-            }
-        }
-        // A second point that fixes no line is refused by the reading: the whole path says so.
-        if (CheckSecondPoint(in.tOil_C, in.nu_m2_s, in.t2_C, in.nu2_m2_s) != SecondPointFault::None) return false;
-
-        CalculationRequest& asked = worker.request;
-        asked.read.inputs = in;
-        asked.operatingTemperature = request.operatingTemperature;
-        asked.ranges = ranges;
-        worker.calculation = Calculate(asked, *worker.charts);
-        const Calculation& c = worker.calculation;
-        // Refused (l/d beyond the charts, a state found outside its range): the
-        // whole reading path says so with the single run's words.
-        if (c.rejection) return false;
-        const BearingSolution& s = c.solution;
-        point.clearance = c.clearanceMet;
-        point.lubrication = c.lubricationMet;
-        point.temperature = c.temperatureMet;
-        point.ok = c.ok;
+    // The fast way: the grid's calculation at the point. False when the reading
+    // would refuse the point: the whole path then says so in the single run's words.
+    bool Solved(std::size_t index, Worker& worker, SweepPoint& point) const {
+        const Calculation* c = grid->Calculate(index, *worker.point, *worker.charts);
+        if (!c) return false;
+        const BearingSolution& s = c->solution;
+        point.clearance = c->clearanceMet;
+        point.lubrication = c->lubricationMet;
+        point.temperature = c->temperatureMet;
+        point.ok = c->ok;
         point.stop = s.stop;
         point.message = s.stop == StopKind::None ? std::string() : StopMessage(s.stopped, installation);
-        QuantityValues(c.state, s, Stage::Warming, worker.quantities);
-        point.operating = c.operating ? &*c.operating : nullptr;
-        point.inputs = &c.state;
+        QuantityValues(c->state, s, Stage::Warming, worker.quantities);
+        point.operating = c->operating ? &*c->operating : nullptr;
+        point.inputs = &c->state;
         point.solution = &s;
         return true;
     }
 
     // The whole reading path, exactly as a single run without its report.
-    void Read(const std::vector<const AxisValue*>& at, Worker& worker, SweepPoint& point) const {
+    void Read(const std::vector<double>& at, Worker& worker, SweepPoint& point) const {
         CalculationRun run;
         try {
             IniInputSource source(request.file, installation);
@@ -435,12 +279,12 @@ Sweep::Sweep(SweepRequest request, const Installation& installation)
 
 Sweep::~Sweep() = default;
 
-std::size_t Sweep::PointCount() const { return impl_->count; }
+std::size_t Sweep::PointCount() const { return impl_->grid->PointCount(); }
 
 std::vector<std::string> Sweep::ColumnNames() const {
     std::vector<std::string> names;
     if (impl_->request.builtInColumns) {
-        for (const Axis& axis : impl_->axes) names.push_back(impl_->request.axisPrefix + axis.given.key->key);
+        for (const SweepAxis& axis : impl_->request.axes) names.push_back(impl_->request.axisPrefix + axis.key->key);
         for (const char* name : {"clearance", "lubrication", "temperature", "ok", "stop", "message"})
             names.push_back(name);
         for (const std::string& name : QuantityNames()) names.push_back(name);
@@ -455,25 +299,19 @@ std::vector<std::string> Sweep::ColumnNames() const {
 void Sweep::WorkerDeleter::operator()(Worker* worker) const { delete worker; }
 
 std::unique_ptr<Sweep::Worker, Sweep::WorkerDeleter> Sweep::MakeWorker() const {
-    return std::unique_ptr<Worker, WorkerDeleter>(new Worker(impl_->base));
+    return std::unique_ptr<Worker, WorkerDeleter>(new Worker(*impl_->grid));
 }
 
-bool Sweep::Direct(std::size_t index) const {
-    std::vector<const AxisValue*> at;
-    std::vector<double> swept;
-    impl_->Place(index, at, swept);
-    return impl_->Direct(at);
-}
+bool Sweep::Direct(std::size_t index) const { return impl_->grid->Direct(index); }
 
 void Sweep::Row(std::size_t index, Worker& worker, std::string& line) const {
-    thread_local std::vector<const AxisValue*> at;
-    impl_->Place(index, at, worker.swept);
+    impl_->grid->Place(index, worker.swept);
     SweepPoint point;
     point.index = index;
     point.swept = worker.swept;
     point.charts = worker.charts.get();
     worker.operating.reset();
-    if (!impl_->Direct(at) || !impl_->Solved(at, worker, point)) impl_->Read(at, worker, point);
+    if (!impl_->Solved(index, worker, point)) impl_->Read(worker.swept, worker, point);
     point.quantities = worker.quantities;
     impl_->Cells(point, line);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CliInput.h"
+#include "InputGrid.h"
 #include "OperatingTemperature.h"
 
 namespace tarvisco::cli {
@@ -46,7 +47,7 @@ Shard ParseShard(const std::string& text);
 std::pair<std::size_t, std::size_t> ShardRange(std::size_t total, Shard shard);
 
 // The shortest text that reads back as the same number ("80", "1.5e-05"); "" for NaN.
-std::string NumberText(double value);
+inline std::string NumberText(double value) { return ShortestNumberText(value); }
 
 // One row of CSV cells.
 class CsvRow {

@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "Figures.h"
@@ -80,6 +82,46 @@ const char* QuantityOf(Chart chart) {
     }
 }
 
+// The axes as the chart's calibration reads them, sampled at every pixel (the
+// figure outlives the chart it was drawn from), over the span of its markers.
+std::function<std::vector<PlotFrame>(const QRectF&)> CalibratedFrames(const TEmpiricalGraph& graph, Chart chart) {
+    const TInterpolant* horizontal = graph.HorizontalAxis();
+    const TInterpolant* vertical = graph.VerticalAxis();
+    const int w = graph.Width(), h = graph.Height();
+    if (!horizontal || !vertical || !horizontal->Fitted() || !vertical->Fitted() || w <= 0 || h <= 0) return {};
+    auto columns = std::make_shared<std::vector<double>>(static_cast<size_t>(w));
+    auto rows = std::make_shared<std::vector<double>>(static_cast<size_t>(h));
+    for (int c = 0; c < w; ++c) (*columns)[static_cast<size_t>(c)] = horizontal->ValueAt(static_cast<float>(c));
+    for (int r = 0; r < h; ++r) (*rows)[static_cast<size_t>(r)] = vertical->ValueAt(static_cast<float>(r));
+    double left = w, right = 0, top = h, bottom = 0;
+    // vertical marker lines calibrate the horizontal axis at their columns, horizontal ones the vertical axis
+    for (const TEmpiricalGraphMarker& m : graph.Markers()) {
+        if (m.Orientation == moVertical) left = std::min<double>(left, m.X), right = std::max<double>(right, m.X);
+        if (m.Orientation == moHorizontal) top = std::min<double>(top, m.Y), bottom = std::max<double>(bottom, m.Y);
+    }
+    if (!(left < right && top < bottom)) return {};
+    const QRectF calibrated(QPointF(left, top), QPointF(right, bottom));
+    const QSizeF size(w, h);
+    const QString yTitle = QString::fromUtf8(QuantityOf(chart));
+    return [columns, rows, calibrated, size, yTitle](const QRectF& area) {
+        // the picture is scaled into the area: its pixels there, and back
+        const double sx = area.width() / size.width(), sy = area.height() / size.height();
+        const auto along = [](const std::vector<double>& table, double pixel) {
+            if (!(pixel >= 0) || pixel > double(table.size() - 1)) return std::nan("");
+            const size_t k = std::min(static_cast<size_t>(pixel), table.size() - 2);
+            return table[k] + (pixel - double(k)) * (table[k + 1] - table[k]);
+        };
+        PlotFrame frame;
+        frame.frame = QRectF(area.left() + calibrated.left() * sx, area.top() + calibrated.top() * sy,
+                             calibrated.width() * sx, calibrated.height() * sy);
+        frame.xTitle = QStringLiteral("λ");
+        frame.yTitle = yTitle;
+        frame.x = [columns, area, sx, along](double p) { return along(*columns, (p - area.left()) / sx); };
+        frame.y = [rows, area, sy, along](double p) { return along(*rows, (p - area.top()) / sy); };
+        return std::vector<PlotFrame>{frame};
+    };
+}
+
 } // namespace
 
 QString Number(double value, int decimals, char separator) {
@@ -119,25 +161,27 @@ QImage ChartImage(const TEmpiricalGraph& graph, const ChartMark& mark, const Tex
     p.setRenderHint(QPainter::TextAntialiasing, true);
     const QPointF at(mark.column, mark.row);
     const QColor ink = mark.used ? QColor(0xD0, 0x10, 0x10) : QColor(0x70, 0x70, 0x70);
+    // In proportion to the picture's height: the view fits a chart's height, however wide it is.
+    const double s = std::max(1.0, image.height() / 1000.0);
     for (const QColor& c : {QColor(Qt::white), ink}) {
-        p.setPen(QPen(c, c == QColor(Qt::white) ? 5 : 2, c == QColor(Qt::white) ? Qt::SolidLine : Qt::DashLine));
+        p.setPen(QPen(c, (c == QColor(Qt::white) ? 5 : 2) * s, c == QColor(Qt::white) ? Qt::SolidLine : Qt::DashLine));
         p.drawLine(QPointF(at.x(), bottom), at);
         p.drawLine(QPointF(left, at.y()), at);
     }
-    p.setPen(QPen(ink, 3));
+    p.setPen(QPen(ink, 3 * s));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(at, 9, 9);
+    p.drawEllipse(at, 9 * s, 9 * s);
     const QString quantity = QString::fromUtf8(QuantityOf(mark.chart));
     const int valueDecimals = mark.value >= 100 ? 1 : mark.value >= 10 ? 2 : 3;
     QString label = QStringLiteral("λ = %1,  %2 = %3   (l/d = %4)")
                         .arg(Number(mark.lambda, 3, separator), quantity, Number(mark.value, valueDecimals, separator),
                              QString::fromStdString(mark.curve));
     if (!mark.used) label += QStringLiteral("  ") + text("not used by this lubrication mean");
-    p.setFont(plot::Font(22, true, false));
+    p.setFont(plot::Font(static_cast<int>(22 * s), true, false));
     const bool toLeft = at.x() > image.width() * 0.55;
     const bool below = at.y() < image.height() * 0.25;
-    const QRectF box = toLeft ? QRectF(at.x() - 16 - 900, at.y() + (below ? 16 : -50), 900, 34)
-                              : QRectF(at.x() + 16, at.y() + (below ? 16 : -50), 900, 34);
+    const QRectF box = toLeft ? QRectF(at.x() - 16 * s - 900 * s, at.y() + (below ? 16 : -50) * s, 900 * s, 34 * s)
+                              : QRectF(at.x() + 16 * s, at.y() + (below ? 16 : -50) * s, 900 * s, 34 * s);
     plot::HaloText(p, box, (toLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, label, ink);
     return image;
 }
@@ -148,16 +192,25 @@ Figure ChartFigure(const TEmpiricalGraph& graph, const ChartMark& mark, const Te
     if (!clearance.isEmpty() && !image.isNull()) {
         // over the picture's top margin, where the charts carry no curve
         if (!mark.located) image = image.copy(); // the cached picture itself otherwise
-        // in proportion to the picture, so that it reads wherever the whole chart fits into the view
-        const int size = std::max(22, image.width() / 70);
+        // in proportion to the picture's height, so that it reads where the view fits the chart's height
+        const int size = std::max(22, image.height() / 40);
         QPainter p(&image);
         p.setRenderHint(QPainter::TextAntialiasing, true);
-        p.setFont(plot::Font(size, true, false));
-        plot::HaloText(p, QRectF(size, size / 2, image.width() - 2 * size, size * 1.6),
-                       Qt::AlignHCenter | Qt::AlignVCenter, clearance, QColor(0x20, 0x20, 0x20));
+        const QFont font = plot::Font(size, true, false);
+        p.setFont(font);
+        // above the reading, which the view shows first, and within the picture
+        const double width = std::min(QFontMetricsF(font).horizontalAdvance(clearance) + 2.0 * size,
+                                      double(image.width() - 2 * size));
+        const double centre = mark.located ? mark.column : image.width() / 2.0;
+        const double left = std::clamp(centre - width / 2, double(size), image.width() - size - width);
+        plot::HaloText(p, QRectF(left, size / 2, width, size * 1.6), Qt::AlignHCenter | Qt::AlignVCenter, clearance,
+                       QColor(0x20, 0x20, 0x20));
     }
-    return {ChartFigureName(mark.chart), image.size(),
-            [image](QPainter& p, const QRectF& area) { p.drawImage(area, image); }};
+    Figure f{ChartFigureName(mark.chart), image.size(),
+             [image](QPainter& p, const QRectF& area) { p.drawImage(area, image); }};
+    if (mark.located) f.focus = QPointF(mark.column, mark.row);
+    f.frames = CalibratedFrames(graph, mark.chart);
+    return f;
 }
 
 } // namespace tarvisco::figures

@@ -33,6 +33,7 @@ const std::vector<std::string>& FigureTextKeys() {
         "temperature not met",
         "beyond the charts or no heat balance",
         "where the charts end",
+        "point picked",
         "at",
         "the method's recommended clearance",
         "smallest clearance of",

@@ -13,20 +13,51 @@
 
 #include "ChartMarks.h"
 #include "ClearanceInView.h"
+#include "DesignMap.h"
 #include "FilmView.h"
 #include "Study.h"
+
+namespace plot {
+class XYPlot;
+}
 
 namespace tarvisco::figures {
 
 // Window text of a dictionary key.
 using TextOf = std::function<QString(const std::string& key)>;
 
+// One plot of a figure as the pointer reads it: where its values are within
+// the area the figure is drawn into, and each axis' value at a pixel there.
+struct PlotFrame {
+    QRectF frame;
+    QString xTitle, yTitle; // with the unit in brackets: "l [mm]"
+    std::function<double(double)> x, y;
+};
+
 struct Figure {
     QString name; // file stem and object name: "chart-lambda-so", "speed-study", ...
     QSize size;   // natural size in pixels
     std::function<void(QPainter&, const QRectF&)> draw;
     bool relayout = false; // lays itself out anew at any size (a plot); else it is scaled (a picture)
+    // The plots within an area the figure is drawn into; unset or empty where nothing reads.
+    std::function<std::vector<PlotFrame>(const QRectF&)> frames = {};
+    // Where to look first in a picture larger than the view (a chart's reading), at the natural size.
+    std::optional<QPointF> focus = {};
 };
+
+// The values of both axes under a point of the area the figure is drawn into.
+struct PointReading {
+    QString xTitle, yTitle;
+    double x = 0, y = 0;
+    double xStep = 0, yStep = 0; // what a pixel is worth there, for the digits worth showing
+};
+// None outside every plot's frame or where an axis has no value.
+std::optional<PointReading> ReadAt(const Figure& figure, const QRectF& area, const QPointF& at);
+// "l = 45.2 mm,  d = 60.1 mm": each title's unit after its value, with the
+// decimals a pixel is worth.
+QString ReadingText(const PointReading& reading, char decimalSeparator);
+// The frame and scales a plot is drawn with in an area.
+PlotFrame FrameOf(const plot::XYPlot& plot, const QRectF& area);
 
 // Stem of a chart's picture ("chart-lambda-so", ...).
 QString ChartFigureName(Chart chart);
@@ -55,19 +86,9 @@ Figure StudyFigure(const Study& study, const TextOf& text, char decimalSeparator
 Figure CoefficientsFigure(const CoefficientStudy& study, const TextOf& text, char decimalSeparator,
                           const QString& clearance = QString());
 
-// A design map: the calculation over the grid of two inputs, x varying slowest.
-struct DesignMapPoint {
-    bool computed = false; // the method reached its end (with the heat balance when asked)
-    bool clearanceFails = false, lubricationFails = false, temperatureFails = false;
-    double hMin_um = 0, t_C = 0, P_W = 0; // t: the outlet temperature the point ran at
-};
-struct DesignMap {
-    std::string xTitle, yTitle;
-    bool xLogarithmic = false, yLogarithmic = false;
-    std::vector<double> x, y;
-    std::vector<DesignMapPoint> points;          // x.size() × y.size(), points[i * y.size() + j]
-    std::optional<std::pair<double, double>> design; // the inputs' own values of the two axes
-};
+// A design map (DesignMap.h), x varying slowest.
+using tarvisco::DesignMap;
+using tarvisco::DesignMapPoint;
 // The regions where each criterion fails, hatched, the points not computed
 // tinted with the border where the charts end, labelled contours of h_min,
 // outlet temperature and friction power, and the design marked.

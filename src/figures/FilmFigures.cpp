@@ -81,8 +81,13 @@ Figure FilmMapFigure(const FilmView& film, const TextOf& text, char sep, const Q
     plot.y = {text("across the bearing") + QStringLiteral(" [mm]"), false, -halfWidth, halfWidth};
     const QString peak = QStringLiteral("p_max = %1 MPa").arg(Number(film.pMax_MPa, 2, sep));
     const double loadDeg = film.point.loadAngle * 180 / 3.14159265358979323846;
+    // the colour scale keeps its width right of the plot
+    const auto plotAreaOf = [](const QRectF& area) {
+        return QRectF(area.left(), area.top(), area.width() - 130, area.height());
+    };
+    f.frames = [plot, plotAreaOf](const QRectF& area) { return std::vector<PlotFrame>{FrameOf(plot, plotAreaOf(area))}; };
     f.draw = [=](QPainter& p, const QRectF& area) {
-        const QRectF plotArea(area.left(), area.top(), area.width() - 130, area.height());
+        const QRectF plotArea = plotAreaOf(area);
         plot.Draw(p, plotArea);
         const plot::PlotLayout l = plot.Arrange(plotArea);
         p.save();
@@ -139,6 +144,7 @@ Figure FilmMidplaneFigure(const FilmView& film, const TextOf& text, char sep, co
          QStringLiteral("p_max = %1 MPa %2 %3°")
              .arg(Number(film.pMax_MPa, 2, sep), text("at"), Number(film.pMaxAngle_deg, 0, sep)),
          QColor(0xC0, 0x20, 0x20)});
+    f.frames = [plot](const QRectF& area) { return std::vector<PlotFrame>{FrameOf(plot, area)}; };
     f.draw = [plot](QPainter& p, const QRectF& area) { plot.Draw(p, area); };
     return f;
 }

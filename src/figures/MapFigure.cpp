@@ -103,17 +103,24 @@ Figure DesignMapFigure(const DesignMap& map, const TextOf& text, char sep) {
         const auto [low, high] = std::minmax_element(v.begin(), v.end());
         return std::pair(*low, *high);
     };
-    f.draw = [map, text, sep, lowHigh](QPainter& p, const QRectF& area) {
-        // The legend keeps its width; the frame takes the rest.
-        const double legendWidth = 330;
-        const QRectF plotArea(area.left(), area.top(), area.width() - legendWidth, area.height());
-        plot::XYPlot frame;
-        frame.title = text("Design map");
-        const auto [xLow, xHigh] = lowHigh(map.x);
-        const auto [yLow, yHigh] = lowHigh(map.y);
-        frame.x = {QString::fromStdString(map.xTitle), map.xLogarithmic, xLow, xHigh};
-        frame.y = {QString::fromStdString(map.yTitle), map.yLogarithmic, yLow, yHigh};
-        if (map.design) frame.marks.push_back({QPointF(map.design->first, map.design->second), text("design"), Qt::black});
+    plot::XYPlot frame;
+    frame.title = text("Design map");
+    if (!map.note.empty()) frame.title += QStringLiteral(" ") + QString::fromStdString(map.note);
+    const auto [xLow, xHigh] = lowHigh(map.x);
+    const auto [yLow, yHigh] = lowHigh(map.y);
+    frame.x = {QString::fromStdString(map.xTitle), map.xLogarithmic, xLow, xHigh};
+    frame.y = {QString::fromStdString(map.yTitle), map.yLogarithmic, yLow, yHigh};
+    if (map.design) frame.marks.push_back({QPointF(map.design->first, map.design->second), text("design"), Qt::black});
+    // The legend keeps its width; the frame takes the rest.
+    const double legendWidth = 330;
+    const auto plotAreaOf = [legendWidth](const QRectF& area) {
+        return QRectF(area.left(), area.top(), area.width() - legendWidth, area.height());
+    };
+    f.frames = [frame, plotAreaOf](const QRectF& area) {
+        return std::vector<PlotFrame>{FrameOf(frame, plotAreaOf(area))};
+    };
+    f.draw = [map, text, sep, frame, plotAreaOf, legendWidth](QPainter& p, const QRectF& area) {
+        const QRectF plotArea = plotAreaOf(area);
         const plot::PlotLayout layout = frame.Arrange(plotArea);
         std::vector<double> px, py;
         for (const double v : map.x) px.push_back(layout.x.Map(v));
@@ -166,11 +173,24 @@ Figure DesignMapFigure(const DesignMap& map, const TextOf& text, char sep) {
             }
         }
         p.restore();
-        if (map.design) {
+        // a design outside the ranges typed is not drawn over the axes
+        if (map.design && layout.frame.adjusted(-1, -1, 1, 1).contains(QPointF(
+                              layout.x.Map(map.design->first), layout.y.Map(map.design->second)))) {
             const QPointF at(layout.x.Map(map.design->first), layout.y.Map(map.design->second));
             p.setPen(QPen(Qt::black, 2));
             p.setBrush(Qt::white);
             p.drawEllipse(at, 6, 6);
+        }
+        if (map.selected) {
+            // the point picked on the map: a cross in a ring, apart from the design's plain ring
+            const QPointF at(layout.x.Map(map.selected->first), layout.y.Map(map.selected->second));
+            for (const auto& [colour, width] : {std::pair(QColor(Qt::white), 4.5), std::pair(QColor(Qt::black), 2.0)}) {
+                p.setPen(QPen(colour, width));
+                p.setBrush(Qt::NoBrush);
+                p.drawEllipse(at, 8, 8);
+                p.drawLine(at - QPointF(12, 0), at + QPointF(12, 0));
+                p.drawLine(at - QPointF(0, 12), at + QPointF(0, 12));
+            }
         }
 
         // The legend: a swatch of each region and a line of each contour.
@@ -212,6 +232,15 @@ Figure DesignMapFigure(const DesignMap& map, const TextOf& text, char sep) {
                 p.setPen(QPen(Qt::black, 2));
                 p.setBrush(Qt::white);
                 p.drawEllipse(box.center(), 6, 6);
+            });
+        if (map.selected)
+            entry(text("point picked"), [&](const QRectF& box) {
+                const QPointF at = box.center();
+                p.setPen(QPen(Qt::black, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawEllipse(at, 8, 8);
+                p.drawLine(at - QPointF(12, 0), at + QPointF(12, 0));
+                p.drawLine(at - QPointF(0, 12), at + QPointF(0, 12));
             });
     };
     return f;

@@ -22,6 +22,15 @@ std::function<void(QPainter&, const QRectF&)> Stacked(plot::XYPlot upper, plot::
     };
 }
 
+// The frames of the same two plots.
+std::function<std::vector<PlotFrame>(const QRectF&)> StackedFrames(plot::XYPlot upper, plot::XYPlot lower) {
+    return [upper = std::move(upper), lower = std::move(lower)](const QRectF& area) {
+        const double half = area.height() / 2;
+        return std::vector<PlotFrame>{FrameOf(upper, QRectF(area.left(), area.top(), area.width(), half)),
+                                      FrameOf(lower, QRectF(area.left(), area.top() + half, area.width(), half))};
+    };
+}
+
 } // namespace
 
 Figure StudyFigure(const Study& study, const TextOf& text, char sep, const QString& clearance) {
@@ -86,6 +95,7 @@ Figure StudyFigure(const Study& study, const TextOf& text, char sep, const QStri
     }
     bool any = false;
     for (const StudyPoint& q : study.points) any = any || q.converged;
+    f.frames = StackedFrames(film, heat);
     f.draw = Stacked(film, heat, any ? QString() : text("No thermal equilibrium was found over this range"));
     return f;
 }
@@ -129,6 +139,7 @@ Figure CoefficientsFigure(const CoefficientStudy& study, const TextOf& text, cha
         stiffness.levels.push_back({Qt::Vertical, study.operating_rpm, label, opColour, Qt::DotLine});
         damping.levels.push_back({Qt::Vertical, study.operating_rpm, QString(), opColour, Qt::DotLine});
     }
+    f.frames = StackedFrames(stiffness, damping);
     f.draw = Stacked(stiffness, damping, any ? QString() : text("No thermal equilibrium was found over this range"));
     return f;
 }

@@ -25,6 +25,7 @@
 #include "Analysis.h"
 #include "ChartCopies.h"
 #include "Common.h"
+#include "DesignMapTab.h"
 #include "InstallationContext.h"
 #include "KeyFigures.h"
 #include "Numbers.h"
@@ -236,6 +237,8 @@ TAnalysisForm::TAnalysisForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Tabs->addTab(CreateStudyTab(), QString());
     Tabs->addTab(CreateClearanceTab(), QString());
     Tabs->addTab(CreateLimitsTab(), QString());
+    DesignMapTab = new TDesignMapTab(Tabs);
+    Tabs->addTab(DesignMapTab, QString());
     layout->addWidget(Tabs, 1);
     StatusText = new QLabel(this);
     StatusText->setObjectName("AnalysisStatusText");
@@ -695,6 +698,8 @@ void TAnalysisForm::TranslateCaptions() {
     FilmCoefficientsTable->setHorizontalHeaderLabels({UiText("Coefficient"), UiText("Value"), UiText("Dimensionless")});
     Tabs->setTabText(4, UiText("Clearance and fits"));
     Tabs->setTabText(5, UiText("Limits"));
+    Tabs->setTabText(6, UiText("Design map"));
+    DesignMapTab->TranslateCaptions();
     ClearanceTable->setHorizontalHeaderLabels({UiText("Case"), "s [µm]", "ψ [‰]", "t [°C]", "So", "h_min [µm]", "Re",
                                                "n_th [1/min]", UiText("Operating temperature"), UiText("Verdict")});
     FitsTable->setHorizontalHeaderLabels({UiText("Suggested fits") + " (" + UiText("double-click to use") + ")",
@@ -734,8 +739,10 @@ void TAnalysisForm::Follow(const ComputeResult& result, const std::optional<Bear
         received_ = requested_;
         shown_.reset();
         ShowNothing(UiText("The calculation stopped before the analysis could start"));
+        DesignMapTab->Forget(UiText("The calculation stopped before the analysis could start"));
         return;
     }
+    DesignMapTab->Follow(*inputs);
     pending_ = inputs;
     if (isVisible()) Request();
 }
@@ -748,6 +755,7 @@ void TAnalysisForm::Forget() {
     received_ = ++requested_; // a result still on its way is dropped
     shown_.reset();
     ShowNothing(UiText("Compute the bearing to see its analysis"));
+    DesignMapTab->Forget(UiText("Compute the bearing to see its analysis"));
 }
 
 void TAnalysisForm::ShowAnalysis() {

@@ -18,6 +18,7 @@ namespace tarvisco {
 struct AnalysisResult;
 struct OperatingDataOutcome;
 class AnalysisWorker;
+class TDesignMapTab;
 
 // Where every number of the calculation comes from: the key figures, the
 // charts with their readings, the film and the speed and load studies. It
@@ -68,6 +69,8 @@ public:
     QLineEdit* RotorMassEdit;
     // Judge the load by the materials' bracketed limits for low sliding speed.
     QCheckBox* LowSlidingSpeedCheck;
+    // The calculation over a grid of two inputs around the design, on a thread of its own.
+    TDesignMapTab* DesignMapTab;
 
     // Puts the suggested fit of the row into the main window's hole and shaft lists.
     void ApplyFit(int row);

@@ -4,7 +4,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
@@ -16,6 +18,7 @@
 
 #include "Common.h"
 #include "Export.h"
+#include "InstallationContext.h"
 
 namespace tarvisco {
 
@@ -62,7 +65,14 @@ TFigureView::TFigureView(const QString& name, QWidget* parent) : QWidget(parent)
         button("ZoomOutButton", QStringLiteral("\u2212"), [this] { SetZoom(std::max(0.1, EffectiveZoom() / 1.25)); });
     ZoomInButton =
         button("ZoomInButton", QStringLiteral("+"), [this] { SetZoom(std::min(8.0, EffectiveZoom() * 1.25)); });
-    buttons->addStretch();
+    buttons->addSpacing(12);
+    ReadingText = new QLabel(this);
+    ReadingText->setObjectName(name + "-ReadingText");
+    ReadingText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // a long reading is cut, not the buttons pushed out of the view
+    ReadingText->setMinimumWidth(0);
+    ReadingText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    buttons->addWidget(ReadingText, 1);
     ExportButton = button("ExportButton", QString(), [this] { ExportButtonClick(); });
     layout->addLayout(buttons);
     scroll_ = new QScrollArea(this);
@@ -72,6 +82,7 @@ TFigureView::TFigureView(const QString& name, QWidget* parent) : QWidget(parent)
     scroll_->setBackgroundRole(QPalette::Base);
     canvas_ = new Canvas(this);
     canvas_->setObjectName(name + "-Canvas");
+    canvas_->setMouseTracking(true);
     scroll_->setWidget(canvas_);
     scroll_->viewport()->installEventFilter(this);
     canvas_->installEventFilter(this);
@@ -90,8 +101,28 @@ void TFigureView::Retranslate() {
 
 void TFigureView::SetFigure(figures::Figure figure) {
     figure_ = std::move(figure);
+    ReadingText->clear();
     Relayout();
     canvas_->update();
+}
+
+QWidget* TFigureView::CanvasWidget() const { return canvas_; }
+
+QRectF TFigureView::DrawArea() const {
+    if (zoom_ == 0 && figure_.relayout) return QRectF(canvas_->rect());
+    return QRectF(QPointF(0, 0), QSizeF(figure_.size));
+}
+
+std::optional<figures::PointReading> TFigureView::ReadingAt(const QPointF& canvasPoint) const {
+    if (!HasFigure() || figure_.size.isEmpty()) return std::nullopt;
+    // a scaled picture is read at its natural size
+    const double z = zoom_ == 0 && figure_.relayout ? 1 : EffectiveZoom();
+    auto reading = figures::ReadAt(figure_, DrawArea(), canvasPoint / z);
+    if (reading) {
+        reading->xStep /= z;
+        reading->yStep /= z;
+    }
+    return reading;
 }
 
 void TFigureView::SetZoom(double zoom) {
@@ -99,8 +130,20 @@ void TFigureView::SetZoom(double zoom) {
     Relayout();
 }
 
+bool TFigureView::FitsHeight() const {
+    if (zoom_ != 0 || figure_.relayout || !figure_.focus || figure_.size.isEmpty()) return false;
+    const QSize room = scroll_->maximumViewportSize();
+    return double(room.width()) / figure_.size.width() < double(room.height()) / figure_.size.height();
+}
+
 double TFigureView::EffectiveZoom() const {
     if (zoom_ > 0 || figure_.size.isEmpty()) return zoom_ > 0 ? zoom_ : 1;
+    if (FitsHeight()) {
+        // the height less the horizontal scroll bar it then needs
+        const int bar = scroll_->horizontalScrollBar()->sizeHint().height();
+        const int height = scroll_->maximumViewportSize().height() - bar - 2;
+        return std::max(0.05, double(height) / figure_.size.height());
+    }
     const QSize room = scroll_->viewport()->size() - QSize(2, 2);
     return std::max(
         0.05, std::min(double(room.width()) / figure_.size.width(), double(room.height()) / figure_.size.height()));
@@ -116,6 +159,18 @@ void TFigureView::Relayout() {
     const double z = EffectiveZoom();
     canvas_->resize((QSizeF(figure_.size.isEmpty() ? QSize(1, 1) : figure_.size) * z).toSize());
     canvas_->update();
+    if (FitsHeight()) {
+        ShowFocus();
+        // the scroll bars take the new size once the area has handled it
+        QMetaObject::invokeMethod(this, [this] { ShowFocus(); }, Qt::QueuedConnection);
+    }
+}
+
+void TFigureView::ShowFocus() {
+    if (!FitsHeight()) return;
+    const double z = EffectiveZoom();
+    QScrollBar* bar = scroll_->horizontalScrollBar();
+    bar->setValue(static_cast<int>(figure_.focus->x() * z - scroll_->viewport()->width() / 2.0));
 }
 
 bool TFigureView::eventFilter(QObject* watched, QEvent* event) {
@@ -126,6 +181,30 @@ bool TFigureView::eventFilter(QObject* watched, QEvent* event) {
             const double step = wheel->angleDelta().y() > 0 ? 1.25 : 1 / 1.25;
             SetZoom(std::clamp(EffectiveZoom() * step, 0.1, 8.0));
             return true;
+        }
+    }
+    if (watched == canvas_) {
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            const auto reading = ReadingAt(static_cast<QMouseEvent*>(event)->position());
+            ReadingText->setText(reading ? figures::ReadingText(*reading, CurrentInstallation().DecimalSeparator())
+                                         : QString());
+            canvas_->setCursor(reading ? Qt::CrossCursor : Qt::ArrowCursor);
+            break;
+        }
+        case QEvent::Leave: ReadingText->clear(); break;
+        case QEvent::MouseButtonPress:
+            pressedAt_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            // a click, not a drag
+            if (mouse->button() != Qt::LeftButton || (mouse->position().toPoint() - pressedAt_).manhattanLength() > 4)
+                break;
+            if (const auto reading = ReadingAt(mouse->position())) emit Clicked(*reading);
+            break;
+        }
+        default: break;
         }
     }
     if (watched == canvas_ && event->type() == QEvent::ContextMenu && HasFigure()) {

@@ -6,13 +6,15 @@
 
 #include "Figures.h"
 
+class QLabel;
 class QToolButton;
 
 namespace tarvisco {
 
 // One picture of the analysis: drawn at its natural size times the zoom, or
 // fitted to the view; Ctrl + wheel and the buttons zoom. The context menu and
-// the export button save it as PNG or SVG. Object name: the figure's name.
+// the export button save it as PNG or SVG. Over a plot the pointer's values
+// are read out beside the buttons. Object name: the figure's name.
 class TFigureView : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +30,16 @@ public:
     std::optional<QString> ExportTo(const QString& path) const;
     void ExportButtonClick();
     void Retranslate();
+    // The values under a point of the canvas; none off the plots.
+    std::optional<figures::PointReading> ReadingAt(const QPointF& canvasPoint) const;
+    QWidget* CanvasWidget() const;
 
     QToolButton *FitButton, *ZoomInButton, *ZoomOutButton, *ExportButton;
+    QLabel* ReadingText; // the values under the pointer
+
+signals:
+    // A click on a plot, with the values under it.
+    void Clicked(const figures::PointReading& reading);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,11 +48,18 @@ private:
     class Canvas;
     void Relayout();
     double EffectiveZoom() const;
+    // Fitted to the view, a picture far wider than the view fills its height
+    // and shows the figure's focus: the whole width would be an unreadable strip.
+    bool FitsHeight() const;
+    void ShowFocus();
+    // The area the figure is drawn into on the canvas, and the factor from canvas to figure pixels.
+    QRectF DrawArea() const;
 
     figures::Figure figure_;
     double zoom_ = 0;
     QScrollArea* scroll_;
     Canvas* canvas_;
+    QPoint pressedAt_;
 };
 
 } // namespace tarvisco

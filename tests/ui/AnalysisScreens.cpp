@@ -3,8 +3,10 @@
 //   analysis_screens <out-folder> <prefix> [example.ini [tab ...]]
 // tabs: operating, charts, film, speed, load, clearance, limits (default: all), and
 // clearance-selector: the film tab at the clearance in view, the selector above the tabs;
-// coefficients: the speed study's stiffness and damping of the film over speed.
+// coefficients: the speed study's stiffness and damping of the film over speed;
+// map: the design map around the design, a point picked beside it.
 #include <QDir>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include "AboutForm.h"
 #include "AnalysisForm.h"
 #include "Common.h"
+#include "DesignMapTab.h"
 #include "EmpiricalGraph.h"
 #include "Forms.h"
 #include "MainForm.h"
@@ -88,6 +91,22 @@ int main(int argc, char** argv) {
         }
         if (tab == "clearance") analysis->Tabs->setCurrentIndex(4);
         if (tab == "limits") analysis->Tabs->setCurrentIndex(5);
+        if (tab == "map") {
+            TDesignMapTab* map = analysis->DesignMapTab;
+            analysis->Tabs->setCurrentWidget(map);
+            if (!map->WaitShown(600000) || !map->Map() || !map->Map()->design) return 2;
+            const auto [x, y] = *map->Map()->design;
+            map->Pick(x * 1.25, y * 0.9);
+            // the pointer over the map: its values read out beside the buttons
+            QWidget* canvas = map->MapView->CanvasWidget();
+            const auto frames = map->MapView->Figure().frames(QRectF(canvas->rect()));
+            if (!frames.empty()) {
+                const QPointF at = frames[0].frame.center() + QPointF(frames[0].frame.width() / 5, 0);
+                QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                QCoreApplication::sendEvent(canvas, &move);
+            }
+        }
         Settle();
         Save(analysis, out + "/" + prefix + "-" + tab + ".png");
     }
