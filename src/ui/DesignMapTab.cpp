@@ -1,11 +1,12 @@
 #include "DesignMapTab.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMetaObject>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -457,11 +458,21 @@ void TDesignMapTab::Received(std::shared_ptr<const DesignMapResult> result) {
 }
 
 bool TDesignMapTab::WaitShown(int milliseconds) {
+    // Sleeps in an event loop between events: polling would keep a core busy that the map's worker needs.
+    const auto done = [this] { return !wanted_ && received_ >= requested_; };
+    if (done()) return true;
+    QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
-    while ((wanted_ || received_ < requested_) && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !wanted_ && received_ >= requested_;
+    QTimer check;
+    const auto look = [&] {
+        if (done() || clock.elapsed() >= milliseconds) loop.quit();
+    };
+    connect(&check, &QTimer::timeout, &loop, look);
+    connect(this, &TDesignMapTab::Shown, &loop, look);
+    check.start(50);
+    loop.exec();
+    return done();
 }
 
 const DesignMap* TDesignMapTab::Map() const { return shown_ ? &map_ : nullptr; }

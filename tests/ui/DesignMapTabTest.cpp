@@ -48,7 +48,7 @@ protected:
         for (const QString& key : example.childKeys())
             MainForm->findChild<QLineEdit*>(key)->setText(example.value(key).toString());
         MainForm->ComputeButton->click();
-        TAnalysisForm* analysis = MainForm->AnalysisForm;
+        TAnalysisForm* analysis = MainForm->Analysis();
         analysis->ShowAnalysis();
         TDesignMapTab* tab = analysis->DesignMapTab;
         tab->X.points->setValue(21);
@@ -65,7 +65,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(ready_) << "the shipped installation is missing or the map was not computed";
-        analysis = MainForm->AnalysisForm;
+        analysis = MainForm->Analysis();
         tab = analysis->DesignMapTab;
     }
 
