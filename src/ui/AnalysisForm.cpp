@@ -17,10 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 #include "Analysis.h"
 #include "ChartCopies.h"
@@ -28,6 +25,7 @@
 #include "DesignMapTab.h"
 #include "InstallationContext.h"
 #include "KeyFigures.h"
+#include "NewestJobThread.h"
 #include "Numbers.h"
 
 namespace tarvisco {
@@ -90,38 +88,10 @@ public:
     };
     using Deliver = std::function<void(std::shared_ptr<const AnalysisResult>)>;
 
-    explicit AnalysisWorker(Deliver deliver) : deliver_(std::move(deliver)), thread_([this] { Loop(); }) {}
-    ~AnalysisWorker() {
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    void Submit(Job job) {
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            pending_ = std::move(job);
-        }
-        wake_.notify_one();
-    }
+    explicit AnalysisWorker(Deliver deliver) : thread_([this](const Job& job) { return Run(job); }, std::move(deliver)) {}
+    void Submit(Job job) { thread_.Submit(std::move(job)); }
 
 private:
-    void Loop() {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock<std::mutex> hold(mutex_);
-                wake_.wait(hold, [this] { return stop_ || pending_; });
-                if (stop_) return;
-                job = std::move(*pending_);
-                pending_.reset();
-            }
-            deliver_(Run(job));
-        }
-    }
-
     std::shared_ptr<const AnalysisResult> Run(const Job& job) {
         auto r = std::make_shared<AnalysisResult>();
         r->id = job.id;
@@ -202,14 +172,9 @@ private:
         return r;
     }
 
-    Deliver deliver_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::optional<Job> pending_;
-    bool stop_ = false;
     std::unique_ptr<ChartCopies> charts_;
     std::filesystem::path folder_;
-    std::thread thread_; // last: starts when everything above is ready
+    NewestJobThread<Job, AnalysisResult> thread_; // last: starts when everything above is ready
 };
 
 TAnalysisForm::TAnalysisForm(QWidget* parent) : QWidget(parent, Qt::Window) {

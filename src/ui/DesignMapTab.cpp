@@ -12,13 +12,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <filesystem>
 #include <map>
-#include <mutex>
-#include <thread>
 
 #include "ChartCopies.h"
+#include "NewestJobThread.h"
 #include "Common.h"
 #include "Inputs.h"
 #include "Lookups.h"
@@ -95,39 +93,10 @@ public:
     };
     using Deliver = std::function<void(std::shared_ptr<const DesignMapResult>)>;
 
-    explicit DesignMapWorker(Deliver deliver) : deliver_(std::move(deliver)), thread_([this] { Loop(); }) {}
-    ~DesignMapWorker() {
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    void Submit(Job job) {
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            latest_ = job.id;
-            pending_ = std::move(job);
-        }
-        wake_.notify_one();
-    }
+    explicit DesignMapWorker(Deliver deliver) : thread_([this](const Job& job) { return Run(job); }, std::move(deliver)) {}
+    void Submit(Job job) { thread_.Submit(std::move(job)); }
 
 private:
-    void Loop() {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock<std::mutex> hold(mutex_);
-                wake_.wait(hold, [this] { return stop_ || pending_; });
-                if (stop_) return;
-                job = std::move(*pending_);
-                pending_.reset();
-            }
-            deliver_(Run(job));
-        }
-    }
-
     std::shared_ptr<const DesignMapResult> Run(const Job& job) {
         auto r = std::make_shared<DesignMapResult>();
         r->id = job.id;
@@ -140,10 +109,8 @@ private:
                 charts_ = std::make_unique<ChartCopies>(job.installation.folder);
                 folder_ = job.installation.folder;
             }
-            auto map = ComputeDesignMap(job.request, job.installation, *charts_, [this, id = job.id] {
-                std::lock_guard<std::mutex> hold(mutex_);
-                return stop_ || latest_ != id;
-            });
+            auto map = ComputeDesignMap(job.request, job.installation, *charts_,
+                                        [this, id = job.id] { return thread_.Superseded(id); });
             if (!map) {
                 r->cancelled = true;
                 return r;
@@ -160,15 +127,9 @@ private:
         return r;
     }
 
-    Deliver deliver_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::optional<Job> pending_;
-    quint64 latest_ = 0;
-    bool stop_ = false;
     std::unique_ptr<ChartCopies> charts_;
     std::filesystem::path folder_;
-    std::thread thread_; // last: starts when everything above is ready
+    NewestJobThread<Job, DesignMapResult> thread_; // last: starts when everything above is ready
 };
 
 TDesignMapTab::TDesignMapTab(QWidget* parent) : QWidget(parent) {
