@@ -434,9 +434,7 @@ QWidget* TAnalysisForm::CreateLimitsTab() {
 std::optional<double> TAnalysisForm::TypedRotorMass() const {
     const QString text = RotorMassEdit->text().trimmed();
     if (text.isEmpty()) return BearingInputs::Unset;
-    const std::string typed = text.toStdString();
-    auto mass = ParseStrictNumber(typed, ',');
-    if (!mass) mass = ParseStrictNumber(typed, '.');
+    const auto mass = TypedNumber(text);
     if (!mass || !(*mass > 0)) return std::nullopt;
     return mass;
 }
@@ -754,12 +752,7 @@ void TAnalysisForm::Request() {
     const Installation installation = CurrentInstallation();
     job.folder = installation.folder;
     job.separator = installation.DecimalSeparator();
-    auto table = std::make_shared<std::map<std::string, QString>>();
-    for (const std::string& key : figures::FigureTextKeys()) (*table)[key] = UiText(key);
-    job.text = [table](const std::string& key) {
-        const auto it = table->find(key);
-        return it != table->end() ? it->second : QString::fromStdString(key);
-    };
+    job.text = WindowFigureTexts();
     // The operating analysis of the material chosen in the main window (when it has a list of them), else the
     // data document's default.
     job.installation = installation;
@@ -1005,9 +998,7 @@ namespace tarvisco {
 
 LimitsChoice LimitsChoiceOf(const TAnalysisForm& form) {
     LimitsChoice choice;
-    const std::string typed = form.RotorMassEdit->text().trimmed().toStdString();
-    auto mass = ParseStrictNumber(typed, ',');
-    if (!mass) mass = ParseStrictNumber(typed, '.');
+    const auto mass = TypedNumber(form.RotorMassEdit->text());
     // As the tab computes: a mass that is none counts as F / g.
     if (mass && *mass > 0) choice.rotorMass_kg = *mass;
     choice.lowSlidingSpeed = form.LowSlidingSpeedCheck->isChecked();

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "Numbers.h"
 #include "Translation.h"
 
 namespace tarvisco {
@@ -40,6 +41,13 @@ bool Guarded(QWidget* parent, const std::function<void()>& handler) {
         ShowErrorBox(parent, UiText("Error"), UiText("Error"));
     }
     return false;
+}
+
+std::optional<double> TypedNumber(const QString& text) {
+    const std::string typed = text.trimmed().toStdString();
+    auto number = ParseStrictNumber(typed, ',');
+    if (!number) number = ParseStrictNumber(typed, '.');
+    return number;
 }
 
 } // namespace tarvisco

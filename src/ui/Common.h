@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "TarviscoVersion.h"
@@ -21,6 +22,9 @@ inline QString Qs(const std::string& utf8) { return QString::fromStdString(utf8)
 QString VersionLine();
 // Text as a label shows it: a carriage return alone breaks the line.
 QString DisplayLines(QString text);
+
+// A number as typed into the window: the comma or the point as the decimal separator, blanks around it ignored.
+std::optional<double> TypedNumber(const QString& text);
 
 // Modal message boxes with a single OK button (error) or Yes/No (question).
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& text);

@@ -55,27 +55,10 @@ QString TypedText(double value, char separator) {
     return text.replace('.', QChar(separator));
 }
 
-std::optional<double> TypedNumber(const QString& text) {
-    const std::string typed = text.trimmed().toStdString();
-    auto number = ParseStrictNumber(typed, ',');
-    if (!number) number = ParseStrictNumber(typed, '.');
-    return number;
-}
-
 const char* const CriterionKeys[3] = {"clearance not met", "lubrication not met", "temperature not met"};
 
 // Each point runs the method: the film at its recommended clearance, whatever clearance the other tabs show.
 QString MapNote() { return UiText("at the method's recommended clearance"); }
-
-// The pictures' texts in the window's language, read now on the window's thread.
-figures::TextOf WindowTexts() {
-    auto table = std::make_shared<std::map<std::string, QString>>();
-    for (const std::string& key : figures::FigureTextKeys()) (*table)[key] = UiText(key);
-    return [table](const std::string& key) {
-        const auto it = table->find(key);
-        return it != table->end() ? it->second : QString::fromStdString(key);
-    };
-}
 
 } // namespace
 
@@ -384,7 +367,7 @@ void TDesignMapTab::Request() {
     job.yTitle = Qs(InputLabel(y->key->component));
     job.note = MapNote();
     job.installation = CurrentInstallation();
-    job.text = WindowTexts();
+    job.text = WindowFigureTexts();
     StatusText->setStyleSheet(QString());
     StatusText->setText(UiText("Computing") + "... " + QString::number(x->values.size()) + " × " +
                         QString::number(y->values.size()) + " " + UiText("points"));
@@ -452,7 +435,7 @@ void TDesignMapTab::Redraw() {
     map_.xTitle = InputLabel(shown_->xComponent.toStdString());
     map_.yTitle = InputLabel(shown_->yComponent.toStdString());
     map_.note = MapNote().toStdString();
-    MapView->SetFigure(figures::DesignMapFigure(map_, WindowTexts(), CurrentInstallation().DecimalSeparator()));
+    MapView->SetFigure(figures::DesignMapFigure(map_, WindowFigureTexts(), CurrentInstallation().DecimalSeparator()));
 }
 
 void TDesignMapTab::ShowPicked() {

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "Common.h"
 #include "Export.h"
@@ -245,6 +247,15 @@ void TFigureView::ExportButtonClick() {
     QString file = path;
     if (QFileInfo(file).suffix().isEmpty()) file += chosen.startsWith("SVG") ? ".svg" : ".png";
     if (const auto error = ExportTo(file)) ShowErrorBox(this, UiText("Error"), *error);
+}
+
+figures::TextOf WindowFigureTexts() {
+    auto table = std::make_shared<std::map<std::string, QString>>();
+    for (const std::string& key : figures::FigureTextKeys()) (*table)[key] = UiText(key);
+    return [table](const std::string& key) {
+        const auto it = table->find(key);
+        return it != table->end() ? it->second : QString::fromStdString(key);
+    };
 }
 
 } // namespace tarvisco

@@ -62,4 +62,8 @@ private:
     QPoint pressedAt_;
 };
 
+// The pictures' texts in the window's language, read now on the window's
+// thread, for a worker to draw with.
+figures::TextOf WindowFigureTexts();
+
 } // namespace tarvisco
