@@ -397,10 +397,10 @@ TEST_F(AnalysisTest, TransitionSpeedClosesTheFilmOnTheLimitOfItsOwnSpeed) {
     // judged by its own band.
     EXPECT_LT(film(0.97), 0);
     EXPECT_GE(film(1.03), 0);
-    // The example's figures: 25.3 rad/s, 3.16 times below the operating speed (the operating
+    // The example's figures: 25.2 rad/s, 3.17 times below the operating speed (the operating
     // band's 4 µm put it at 27.95 rad/s).
-    EXPECT_NEAR(omega, 25.34, 0.1);
-    EXPECT_NEAR(a.limits.speedRatio, 3.157, 0.015);
+    EXPECT_NEAR(omega, 25.21, 0.1);
+    EXPECT_NEAR(a.limits.speedRatio, 3.174, 0.015);
     // Every other case reaches its limit at a lower speed.
     for (const CaseResult& c : a.cases) {
         BearingInputs other = in;

@@ -128,7 +128,10 @@ std::vector<ChartLayout> chartLayouts() {
         s.subtitle = QStringLiteral("So = F\u00B7\u03C8\u00B2/(d\u00B7l\u00B7\u03B7\u00B7\u03C9); full journal "
                                     "bearing, oil fed at the widest gap, Reynolds cavitation condition");
         s.field = &TablePoint::sommerfeld;
-        s.vertical = logAxis(1e-4, 1000, 1, 180, QStringLiteral("Sommerfeld number So"));
+        // 720 rows a decade, a step of 0.32 % in So, which a column of 1/4000 in lambda changes by a
+        // quarter to a half at mid lambda and by half to the whole above 0.8; at 180 a heat balance
+        // closed up to 0.19 K away at a row's step. Much finer would pass the picture's size limit.
+        s.vertical = logAxis(1e-4, 1000, 1, 720, QStringLiteral("Sommerfeld number So"));
         s.scan = Scan::Rows;
         // h_min runs with 1 - lambda: at 0.99 a column of 1/4000 is 2.5 % of it (and of lambda at 0.01)
         s.lambdaPixels = 4000;

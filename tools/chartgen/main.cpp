@@ -170,9 +170,12 @@ int generate(const Options& o) {
         const std::string stem = layout.fileName.substr(0, layout.fileName.find('.'));
         if (!o.fullPreviewDir.empty()) chart.image.save(QString::fromStdString(o.fullPreviewDir + "/" + stem + ".png"));
         if (!o.previewDir.empty()) {
-            // The wide charts are drawn again at the others' scale, so the preview stays legible.
+            // The wide charts are drawn again at the others' scale, so the preview stays legible; a chart
+            // read along its rows has them as dense as its columns, so both shrink alike.
             ChartLayout look = layout;
             look.lambdaPixels = std::min(layout.lambdaPixels, 1000);
+            if (layout.scan == Scan::Rows)
+                look.vertical.pixelsPerUnit = layout.vertical.pixelsPerUnit * look.lambdaPixels / layout.lambdaPixels;
             const QImage image =
                 look.lambdaPixels == layout.lambdaPixels ? chart.image : drawChart(look, drawing).image;
             image.scaledToWidth(std::min(image.width(), 1000), Qt::SmoothTransformation)
