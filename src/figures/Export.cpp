@@ -11,7 +11,6 @@
 #include <string_view>
 #include <utility>
 
-#include "ChartCopies.h"
 #include "Error.h"
 #include "Paint.h"
 #include "SafeFile.h"

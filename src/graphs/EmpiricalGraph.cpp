@@ -29,11 +29,11 @@
 
 namespace tarvisco {
 
-std::unique_ptr<TEmpiricalGraph> LambdaSoGraph;
-std::unique_ptr<TEmpiricalGraph> LambdaFPsiGraph;
-std::unique_ptr<TEmpiricalGraph> LambdaQzGraph;
-std::unique_ptr<TEmpiricalGraph> LambdaQpOGraph;
-std::unique_ptr<TEmpiricalGraph> LambdaQpMGraph;
+std::shared_ptr<TEmpiricalGraph> LambdaSoGraph;
+std::shared_ptr<TEmpiricalGraph> LambdaFPsiGraph;
+std::shared_ptr<TEmpiricalGraph> LambdaQzGraph;
+std::shared_ptr<TEmpiricalGraph> LambdaQpOGraph;
+std::shared_ptr<TEmpiricalGraph> LambdaQpMGraph;
 
 const char* const ChartFileNames[5] = {"bk466-fig7_3.egg", "bk467-fig7_4.egg", "bk467-fig7_5.egg", "bk468-fig7_6.egg",
                                        "bk468-fig7_7.egg"};
@@ -500,11 +500,11 @@ void TEmpiricalGraph::ForEachSpanOfRow(std::int32_t row, const RowSpan& span) co
 bool LoadEmpiricalGraphs(ChartLoadProgress* progress) { return LoadEmpiricalGraphs({}, progress); }
 
 bool LoadEmpiricalGraphs(const std::filesystem::path& folder, ChartLoadProgress* progress) {
-    std::unique_ptr<TEmpiricalGraph>* const slots[5] = {&LambdaSoGraph, &LambdaFPsiGraph, &LambdaQzGraph,
+    std::shared_ptr<TEmpiricalGraph>* const slots[5] = {&LambdaSoGraph, &LambdaFPsiGraph, &LambdaQzGraph,
                                                         &LambdaQpOGraph, &LambdaQpMGraph};
     if (progress) progress->SetRange(0, 100, 20);
     for (int i = 0; i < 5; ++i) {
-        *slots[i] = std::make_unique<TEmpiricalGraph>();
+        *slots[i] = std::make_shared<TEmpiricalGraph>();
         (*slots[i])->LoadFromFile(folder.empty() ? std::string(ChartFileNames[i])
                                                  : (folder / ChartFileNames[i]).string());
         if (progress) progress->StepAndRepaint();

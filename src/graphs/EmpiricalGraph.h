@@ -105,13 +105,14 @@ private:
 };
 
 // The chart set, filled by LoadEmpiricalGraphs in this order from these files
-// of the current folder.
+// of the current folder. Shared: a worker thread keeps the charts it reads
+// alive past FreeEmpiricalGraphs.
 extern const char* const ChartFileNames[5];
-extern std::unique_ptr<TEmpiricalGraph> LambdaSoGraph;
-extern std::unique_ptr<TEmpiricalGraph> LambdaFPsiGraph;
-extern std::unique_ptr<TEmpiricalGraph> LambdaQzGraph;
-extern std::unique_ptr<TEmpiricalGraph> LambdaQpOGraph;
-extern std::unique_ptr<TEmpiricalGraph> LambdaQpMGraph;
+extern std::shared_ptr<TEmpiricalGraph> LambdaSoGraph;
+extern std::shared_ptr<TEmpiricalGraph> LambdaFPsiGraph;
+extern std::shared_ptr<TEmpiricalGraph> LambdaQzGraph;
+extern std::shared_ptr<TEmpiricalGraph> LambdaQpOGraph;
+extern std::shared_ptr<TEmpiricalGraph> LambdaQpMGraph;
 
 // Progress of the chart loading: range 0..100, step 20, one step (and one
 // repaint request) after each file.

@@ -1,5 +1,7 @@
 #pragma once
 // The design method as one pure function of its inputs and the chart set.
+#include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,10 +31,57 @@ public:
 // The global slot of a chart (null when empty).
 TEmpiricalGraph* ChartSlot(Chart chart);
 
+// The five charts in Chart order, each kept alive by whoever holds the set.
+using ChartSet = std::array<std::shared_ptr<const TEmpiricalGraph>, 5>;
+// The global slots as they stand; taken on the thread that loads and frees them.
+ChartSet GlobalChartSet();
+// The chart documents of a folder (empty: the current folder), loaded anew.
+ChartSet LoadChartSet(const std::filesystem::path& folder);
+
+// The one chart reader: of the global slots as they stand at each reading, or
+// of a set of its own, which lives as long as the reader whatever becomes of the
+// slots (a worker thread's). Reading a chart changes nothing in it, so threads
+// may share the charts; each thread keeps a reader of its own for the curve choice.
+class ChartSetReader final : public ChartReader {
+public:
+    ChartSetReader() = default;
+    explicit ChartSetReader(ChartSet set) : set_(std::move(set)), own_(true) {}
+
+    const TEmpiricalGraph* Graph(Chart chart) const;
+    // Every chart present and usable.
+    bool Usable() const;
+
+    const std::vector<std::optional<std::string>>& ComponentNames(Chart chart) override;
+    std::optional<std::string> NearestCurve(Chart chart, double x) override;
+    Reading ReadValue(Chart chart, const std::string& component, double x) override;
+    Reading ReadArgument(Chart chart, const std::string& component, double y) override;
+
+private:
+    struct Curve {
+        bool present = false;
+        std::string name;
+        std::optional<double> number;
+    };
+    // The curves of one chart with their names' numbers, read again only when
+    // the chart or its curves change.
+    struct Curves {
+        const TEmpiricalGraph* graph = nullptr;
+        std::vector<Curve> list;
+        std::vector<std::optional<std::string>> names;
+        bool Matches(const TEmpiricalGraph& g) const;
+        void Read(const TEmpiricalGraph& g);
+    };
+    const Curves* CurvesOf(Chart chart);
+
+    ChartSet set_;
+    bool own_ = false;
+    Curves curves_[5];
+    std::vector<std::optional<std::string>> none_;
+};
+
 // Reads the five global chart slots (LambdaSoGraph ... LambdaQpMGraph).
 ChartReader& GlobalCharts();
-// A reader of the same slots with its own curve choice, for a thread of its own:
-// reading a chart changes nothing in it, so threads may share the slots.
+// A reader of the same slots with its own curve choice, for a thread of its own.
 std::unique_ptr<ChartReader> NewSlotChartReader();
 
 // The curve whose numeric name lies nearest to x (the first of equally near ones).

@@ -49,7 +49,7 @@ bool BackgroundChartLoad::WaitFinished(std::chrono::milliseconds timeout) {
 
 bool BackgroundChartLoad::Install() {
     if (thread_.joinable()) thread_.join();
-    std::unique_ptr<TEmpiricalGraph>* const slots[Charts] = {&LambdaSoGraph, &LambdaFPsiGraph, &LambdaQzGraph,
+    std::shared_ptr<TEmpiricalGraph>* const slots[Charts] = {&LambdaSoGraph, &LambdaFPsiGraph, &LambdaQzGraph,
                                                              &LambdaQpOGraph, &LambdaQpMGraph};
     bool usable = true;
     for (int i = 0; i < Charts; ++i) {

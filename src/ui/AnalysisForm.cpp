@@ -20,12 +20,12 @@
 #include <filesystem>
 
 #include "Analysis.h"
-#include "ChartCopies.h"
 #include "Common.h"
 #include "DesignMapTab.h"
 #include "InstallationContext.h"
 #include "KeyFigures.h"
 #include "NewestJobThread.h"
+#include "WorkerCharts.h"
 #include "Numbers.h"
 
 namespace tarvisco {
@@ -72,6 +72,7 @@ public:
         quint64 id = 0;
         BearingInputs inputs;
         std::filesystem::path folder;
+        ChartSet charts; // the window's, while it has them
         figures::TextOf text;
         char separator = '.';
         // The operating analysis: the data document's part and the material (none: not analysed).
@@ -97,10 +98,7 @@ private:
         r->id = job.id;
         r->inputs = job.inputs;
         try {
-            if (!charts_ || folder_ != job.folder) {
-                charts_ = std::make_unique<ChartCopies>(job.folder);
-                folder_ = job.folder;
-            }
+            ChartSetReader& charts = charts_.For(job.charts, job.folder);
             r->analysisError = job.analysisError;
             if (job.reuse) {
                 const AnalysisResult& was = *job.reuse;
@@ -111,13 +109,13 @@ private:
                 r->analysis = was.analysis;
                 r->analysisError = was.analysisError;
             } else {
-                r->solution = Solve(job.inputs, *charts_);
+                r->solution = Solve(job.inputs, charts);
                 // The charts show the method's own readings, at its recommended ψ.
                 const QString methodClearance = figures::ClearanceTitle(
                     InView(ClearanceChoice::Recommended, job.inputs, r->solution, nullptr), job.text, job.separator);
                 const TEmpiricalGraph* graphs[5];
-                for (int i = 0; i < 5; ++i) graphs[i] = charts_->Graph(static_cast<Chart>(i));
-                r->marks = ChartMarks(job.inputs, r->solution, *charts_, graphs);
+                for (int i = 0; i < 5; ++i) graphs[i] = charts.Graph(static_cast<Chart>(i));
+                r->marks = ChartMarks(job.inputs, r->solution, charts, graphs);
                 for (const ChartMark& mark : r->marks) {
                     const TEmpiricalGraph* graph = graphs[static_cast<int>(mark.chart)];
                     r->charts.push_back(
@@ -131,7 +129,7 @@ private:
                         options.rotorMass_kg = job.rotorMass_kg;
                         options.lowSpeedLoadLimit = job.lowSpeedLoadLimit;
                         r->analysis =
-                            Analyse(job.inputs, *job.material, *job.operatingData, *charts_, job.installation, options);
+                            Analyse(job.inputs, *job.material, *job.operatingData, charts, job.installation, options);
                     } catch (const std::exception& error) {
                         r->analysisError = QString::fromUtf8(error.what());
                     }
@@ -144,7 +142,7 @@ private:
             r->film = SolveFilm(r->view.inputs, r->view.solution);
             r->filmMap = figures::FilmMapFigure(r->film, job.text, job.separator, clearance);
             r->filmMidplane = figures::FilmMidplaneFigure(r->film, job.text, job.separator, clearance);
-            r->lambda = CompareLambda(r->view.inputs, r->view.solution, r->film, *charts_);
+            r->lambda = CompareLambda(r->view.inputs, r->view.solution, r->film, charts);
             const auto attitude = [](const FilmView& film) { return film.solved ? film.attitude_deg : std::nan(""); };
             if (atFit) r->viewFigures = KeyFigures(r->view.inputs, r->view.solution, attitude(r->film), job.separator);
             if (!job.reuse) {
@@ -153,15 +151,15 @@ private:
                 r->keyFigures = KeyFigures(job.inputs, r->solution, methodAttitude, job.separator);
             }
             if (r->view.solution.Complete()) {
-                r->speed = SpeedStudy(r->view.studyInputs, *charts_);
-                r->load = LoadStudy(r->view.studyInputs, *charts_);
+                r->speed = SpeedStudy(r->view.studyInputs, charts);
+                r->load = LoadStudy(r->view.studyInputs, charts);
                 if (job.operatingData) {
                     ApplyFilmLimits(r->speed, r->view.studyInputs, job.operatingData->filmLimits);
                     ApplyFilmLimits(r->load, r->view.studyInputs, job.operatingData->filmLimits);
                 }
             }
             if (job.coefficients) {
-                if (r->view.solution.Complete()) r->coefficients = CoefficientsOverSpeed(r->view.studyInputs, *charts_);
+                if (r->view.solution.Complete()) r->coefficients = CoefficientsOverSpeed(r->view.studyInputs, charts);
                 r->coefficientsFigure = figures::CoefficientsFigure(r->coefficients, job.text, job.separator, clearance);
             }
             r->speedFigure = figures::StudyFigure(r->speed, job.text, job.separator, clearance);
@@ -172,8 +170,7 @@ private:
         return r;
     }
 
-    std::unique_ptr<ChartCopies> charts_;
-    std::filesystem::path folder_;
+    WorkerCharts charts_;
     NewestJobThread<Job, AnalysisResult> thread_; // last: starts when everything above is ready
 };
 
@@ -751,6 +748,7 @@ void TAnalysisForm::Request() {
     job.coefficients = coefficientsWanted_;
     const Installation installation = CurrentInstallation();
     job.folder = installation.folder;
+    job.charts = GlobalChartSet();
     job.separator = installation.DecimalSeparator();
     job.text = WindowFigureTexts();
     // The operating analysis of the material chosen in the main window (when it has a list of them), else the

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <map>
 
-#include "ChartCopies.h"
+#include "WorkerCharts.h"
 #include "NewestJobThread.h"
 #include "Common.h"
 #include "Inputs.h"
@@ -72,6 +72,7 @@ public:
         QString xComponent, yComponent;
         QString note; // after the title
         Installation installation;
+        ChartSet charts; // the window's, while it has them
         figures::TextOf text;
     };
     using Deliver = std::function<void(std::shared_ptr<const DesignMapResult>)>;
@@ -88,11 +89,7 @@ private:
         QElapsedTimer clock;
         clock.start();
         try {
-            if (!charts_ || folder_ != job.installation.folder) {
-                charts_ = std::make_unique<ChartCopies>(job.installation.folder);
-                folder_ = job.installation.folder;
-            }
-            auto map = ComputeDesignMap(job.request, job.installation, *charts_,
+            auto map = ComputeDesignMap(job.request, job.installation, charts_.For(job.charts, job.installation.folder),
                                         [this, id = job.id] { return thread_.Superseded(id); });
             if (!map) {
                 r->cancelled = true;
@@ -110,8 +107,7 @@ private:
         return r;
     }
 
-    std::unique_ptr<ChartCopies> charts_;
-    std::filesystem::path folder_;
+    WorkerCharts charts_;
     NewestJobThread<Job, DesignMapResult> thread_; // last: starts when everything above is ready
 };
 
@@ -367,6 +363,7 @@ void TDesignMapTab::Request() {
     job.yTitle = Qs(InputLabel(y->key->component));
     job.note = MapNote();
     job.installation = CurrentInstallation();
+    job.charts = GlobalChartSet();
     job.text = WindowFigureTexts();
     StatusText->setStyleSheet(QString());
     StatusText->setText(UiText("Computing") + "... " + QString::number(x->values.size()) + " × " +

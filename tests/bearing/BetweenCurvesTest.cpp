@@ -1,6 +1,7 @@
 // Readings between two l/d curves, held against the Reynolds solver at that l/d:
 // an independent check of the interpolation, not of the curves themselves.
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,33 @@ TEST(BetweenCurves, AgreesWithTheSolverAtAnLdBetweenTheCurves) {
     std::printf("worst |lambda - solver|: between curves %.4f, nearest curve %.4f; worst f/psi %.2f %%\n", worstBetween,
                 worstNearest, 100 * worstFriction);
     FreeEmpiricalGraphs();
+}
+
+
+// A worker's reader keeps the set it was given: the window may free its charts
+// (as it does when it closes) while the worker still reads, and the readings
+// are those of the global slots, curve choice and interpolation alike.
+TEST(ChartSetReader, AWorkersSetOutlivesTheFreedSlotsAndReadsAsTheyDid) {
+    ASSERT_TRUE(LoadEmpiricalGraphs(test::DataDir(), nullptr));
+    ChartSetReader pinned(GlobalChartSet());
+    std::vector<BearingSolution> before;
+    for (bool between : {false, true})
+        for (double ld : {0.2, 0.45, 2.1}) before.push_back(Solve(AtSommerfeld(ld, 0.8, between), GlobalCharts()));
+    FreeEmpiricalGraphs();
+    EXPECT_FALSE(ChartSetReader().Usable());
+    ASSERT_TRUE(pinned.Usable());
+    std::size_t k = 0;
+    for (bool between : {false, true})
+        for (double ld : {0.2, 0.45, 2.1}) {
+            SCOPED_TRACE(testing::Message() << "l/d " << ld << (between ? ", between curves" : ", nearest curve"));
+            const BearingSolution after = Solve(AtSommerfeld(ld, 0.8, between), pinned);
+            ASSERT_TRUE(after.Complete());
+            EXPECT_EQ(after.lambda, before[k].lambda);
+            EXPECT_EQ(after.fPsi, before[k].fPsi);
+            EXPECT_EQ(after.qz, before[k].qz);
+            ++k;
+        }
+    ASSERT_TRUE(LoadEmpiricalGraphs(test::DataDir(), nullptr));
 }
 
 } // namespace

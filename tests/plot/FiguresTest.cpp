@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ChartCopies.h"
 #include "CliInput.h"
 #include "EmpiricalGraph.h"
 #include "Export.h"
@@ -36,7 +35,7 @@ protected:
     static QString Key(const std::string& key) { return QString::fromStdString(key); }
 
     OpenedInstallation shipped = OpenInstallation(test::DataDir());
-    ChartCopies charts{test::DataDir()};
+    ChartSetReader charts{LoadChartSet(test::DataDir())};
     BearingInputs inputs;
     BearingSolution solution;
     const TEmpiricalGraph* graphs[5] = {};

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ChartCopies.h"
 #include "CliInput.h"
 #include "Figures.h"
 #include "Files.h"
@@ -103,7 +102,7 @@ TEST(Readout, TextPutsEachUnitAfterItsValueWithTheDigitsAPixelIsWorth) {
 // calibration gives back the values read there; and the view is pointed at it.
 TEST(Readout, ChartPictureReadsItsCalibrationAtTheReading) {
     const OpenedInstallation shipped = OpenInstallation(test::DataDir());
-    ChartCopies charts(test::DataDir());
+    ChartSetReader charts(LoadChartSet(test::DataDir()));
     ASSERT_TRUE(charts.Usable());
     cli::IniInputSource source(cli::ReadInputFile(test::DataPath("example.ini")).Texts(), shipped.context);
     const BearingInputs inputs = ReadInputs(source, shipped.context).inputs;

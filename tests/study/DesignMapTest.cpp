@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ChartCopies.h"
 #include "CliInput.h"
 #include "DesignMap.h"
 #include "Files.h"
@@ -53,7 +52,7 @@ TEST(NearestIndex, ByDistanceOrByRatio) {
 // no heat balance exists.
 TEST(DesignMap, EveryPointIsTheSingleRunAtItsInputs) {
     const OpenedInstallation shipped = OpenInstallation(test::DataDir(), "english");
-    ChartCopies charts(test::DataDir());
+    ChartSetReader charts(LoadChartSet(test::DataDir()));
     ASSERT_TRUE(charts.Usable());
     const std::map<std::string, std::string> file = cli::ReadInputFile(test::DataPath("example.ini")).Texts();
     cli::IniInputSource source(file, shipped.context);
@@ -111,7 +110,7 @@ TEST(DesignMap, EveryPointIsTheSingleRunAtItsInputs) {
 // A newer map asked for meanwhile stops the one under way with nothing.
 TEST(DesignMap, StopsWhenCancelled) {
     const OpenedInstallation shipped = OpenInstallation(test::DataDir(), "english");
-    ChartCopies charts(test::DataDir());
+    ChartSetReader charts(LoadChartSet(test::DataDir()));
     cli::IniInputSource source(cli::ReadInputFile(test::DataPath("example.ini")).Texts(), shipped.context);
     DesignMapRequest request;
     request.base = ReadInputs(source, shipped.context).inputs;

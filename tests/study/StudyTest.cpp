@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ChartCopies.h"
 #include "ChartMarks.h"
 #include "ClearanceInView.h"
 #include "CliInput.h"
@@ -26,7 +25,7 @@ class Example : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         shipped_ = new OpenedInstallation(OpenInstallation(test::DataDir()));
-        charts_ = new ChartCopies(test::DataDir());
+        charts_ = new ChartSetReader(LoadChartSet(test::DataDir()));
     }
     static void TearDownTestSuite() {
         delete charts_;
@@ -41,14 +40,14 @@ protected:
         solution = Solve(inputs, *charts_);
         ASSERT_TRUE(solution.Complete());
     }
-    static ChartCopies& Charts() { return *charts_; }
+    static ChartSetReader& Charts() { return *charts_; }
     static inline OpenedInstallation* shipped_ = nullptr;
 
     BearingInputs inputs;
     BearingSolution solution;
 
 private:
-    static inline ChartCopies* charts_ = nullptr;
+    static inline ChartSetReader* charts_ = nullptr;
 };
 
 std::vector<const StudyPoint*> Converged(const Study& study) {
