@@ -29,8 +29,11 @@ std::optional<std::string> Write(const std::filesystem::path& folder, const Bear
                                  const Installation& installation) {
     const std::unique_ptr<QGuiApplication> app = GuiApplication();
     const figures::TextOf text = [&](const std::string& key) { return QString::fromStdString(installation.Text(key)); };
-    const figures::Written written = figures::WriteFigures(QString::fromStdString(folder.string()), state, text,
-                                                           installation.DecimalSeparator());
+    // The studies draw h_lim as the analysis window does, where the data document gives the table.
+    const OperatingDataOutcome operating = LoadOperatingData(installation);
+    const figures::Written written =
+        figures::WriteFigures(QString::fromStdString(folder.string()), state,
+                              operating.data ? &operating.data->filmLimits : nullptr, text, installation.DecimalSeparator());
     if (written.error) return "--plots: " + written.error->toStdString();
     return std::nullopt;
 }

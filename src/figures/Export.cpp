@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "CalculationFigures.h"
 #include "Error.h"
 #include "Paint.h"
 #include "SafeFile.h"
@@ -79,29 +80,23 @@ std::optional<QString> SaveSvg(const Figure& figure, const QString& path) {
     return Save(path, [&] { return SvgBytes(figure); });
 }
 
-Written WriteFigures(const QString& folder, const BearingInputs& inputs, const TextOf& text, char separator) {
+Written WriteFigures(const QString& folder, const BearingInputs& inputs, const FilmLimitTable* filmLimits,
+                     const TextOf& text, char separator) {
     Written out;
     if (!QFileInfo(folder).isDir()) {
         out.error = QStringLiteral("%1: no such folder").arg(folder);
         return out;
     }
-    ChartReader& charts = GlobalCharts();
-    const BearingSolution solution = Solve(inputs, charts);
-    const TEmpiricalGraph* graphs[5] = {ChartSlot(Chart::LambdaSo), ChartSlot(Chart::LambdaFPsi),
-                                        ChartSlot(Chart::LambdaQz), ChartSlot(Chart::LambdaQpO),
-                                        ChartSlot(Chart::LambdaQpM)};
     // One calculation, at the method's own clearance; the titles say so as the window's do.
-    const QString clearance =
-        ClearanceTitle(InView(ClearanceChoice::Recommended, inputs, solution, nullptr), text, separator);
+    ChartSetReader charts;
+    const BearingSolution solution = Solve(inputs, charts);
     std::vector<Figure> figures;
-    for (const ChartMark& mark : ChartMarks(inputs, solution, charts, graphs))
-        if (const TEmpiricalGraph* graph = graphs[static_cast<int>(mark.chart)]; graph && graph->HasPicture())
-            figures.push_back(ChartFigure(*graph, mark, text, separator, clearance));
-    const FilmView film = SolveFilm(inputs, solution);
-    figures.push_back(FilmMapFigure(film, text, separator, clearance));
-    figures.push_back(FilmMidplaneFigure(film, text, separator, clearance));
-    figures.push_back(StudyFigure(SpeedStudy(inputs, charts), text, separator, clearance));
-    figures.push_back(StudyFigure(LoadStudy(inputs, charts), text, separator, clearance));
+    for (Figure& chart : MakeChartPictures(inputs, solution, charts, text, separator).figures)
+        if (chart.draw) figures.push_back(std::move(chart));
+    ViewPictures view = MakeViewPictures(InView(ClearanceChoice::Recommended, inputs, solution, nullptr), filmLimits,
+                                         charts, text, separator);
+    for (Figure* figure : {&view.filmMap, &view.filmMidplane, &view.speedFigure, &view.loadFigure})
+        figures.push_back(std::move(*figure));
     const QDir dir(folder);
     for (const Figure& figure : figures)
         for (const auto& [suffix, encode] : {std::pair{".png", &PngBytes}, std::pair{".svg", &SvgBytes}}) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "Analysis.h"
 #include "Figures.h"
 
 namespace tarvisco::figures {
@@ -21,7 +22,8 @@ std::optional<QString> SaveSvg(const Figure& figure, const QString& path);
 QImage Render(const Figure& figure, double scale = 1);
 
 // Every picture of one calculation on the global chart set: the five charts,
-// the film (when it solves) and both studies, as PNG and SVG into folder.
+// the film (when it solves) and both studies (with h_lim when filmLimits is
+// given), as PNG and SVG into folder.
 // Each picture replaces the entry under its name in the folder (a link or pipe
 // there is replaced, never written through). Returns the files written, or the
 // first error; a picture that failed is not left under its name.
@@ -29,6 +31,7 @@ struct Written {
     std::vector<QString> files;
     std::optional<QString> error;
 };
-Written WriteFigures(const QString& folder, const BearingInputs& inputs, const TextOf& text, char decimalSeparator);
+Written WriteFigures(const QString& folder, const BearingInputs& inputs, const FilmLimitTable* filmLimits,
+                     const TextOf& text, char decimalSeparator);
 
 } // namespace tarvisco::figures

@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "Analysis.h"
+#include "CalculationFigures.h"
 #include "Common.h"
 #include "DesignMapTab.h"
 #include "InstallationContext.h"
@@ -110,19 +111,10 @@ private:
                 r->analysisError = was.analysisError;
             } else {
                 r->solution = Solve(job.inputs, charts);
-                // The charts show the method's own readings, at its recommended ψ.
-                const QString methodClearance = figures::ClearanceTitle(
-                    InView(ClearanceChoice::Recommended, job.inputs, r->solution, nullptr), job.text, job.separator);
-                const TEmpiricalGraph* graphs[5];
-                for (int i = 0; i < 5; ++i) graphs[i] = charts.Graph(static_cast<Chart>(i));
-                r->marks = ChartMarks(job.inputs, r->solution, charts, graphs);
-                for (const ChartMark& mark : r->marks) {
-                    const TEmpiricalGraph* graph = graphs[static_cast<int>(mark.chart)];
-                    r->charts.push_back(
-                        graph && graph->HasPicture()
-                            ? figures::ChartFigure(*graph, mark, job.text, job.separator, methodClearance)
-                            : figures::Figure{figures::ChartFigureName(mark.chart), {}, {}});
-                }
+                figures::ChartPictures pictures =
+                    figures::MakeChartPictures(job.inputs, r->solution, charts, job.text, job.separator);
+                r->marks = std::move(pictures.marks);
+                r->charts = std::move(pictures.figures);
                 if (job.operatingData && job.material) {
                     try {
                         AnalysisOptions options;
@@ -139,9 +131,15 @@ private:
             r->view = InView(job.clearance.value_or(DefaultClearance(analysis)), job.inputs, r->solution, analysis);
             const bool atFit = r->view.shown != ClearanceChoice::Recommended;
             const QString clearance = figures::ClearanceTitle(r->view, job.text, job.separator);
-            r->film = SolveFilm(r->view.inputs, r->view.solution);
-            r->filmMap = figures::FilmMapFigure(r->film, job.text, job.separator, clearance);
-            r->filmMidplane = figures::FilmMidplaneFigure(r->film, job.text, job.separator, clearance);
+            figures::ViewPictures pictures = figures::MakeViewPictures(
+                r->view, job.operatingData ? &job.operatingData->filmLimits : nullptr, charts, job.text, job.separator);
+            r->film = std::move(pictures.film);
+            r->filmMap = std::move(pictures.filmMap);
+            r->filmMidplane = std::move(pictures.filmMidplane);
+            r->speed = std::move(pictures.speed);
+            r->load = std::move(pictures.load);
+            r->speedFigure = std::move(pictures.speedFigure);
+            r->loadFigure = std::move(pictures.loadFigure);
             r->lambda = CompareLambda(r->view.inputs, r->view.solution, r->film, charts);
             const auto attitude = [](const FilmView& film) { return film.solved ? film.attitude_deg : std::nan(""); };
             if (atFit) r->viewFigures = KeyFigures(r->view.inputs, r->view.solution, attitude(r->film), job.separator);
@@ -150,20 +148,10 @@ private:
                 const double methodAttitude = atFit ? attitude(SolveFilm(job.inputs, r->solution)) : attitude(r->film);
                 r->keyFigures = KeyFigures(job.inputs, r->solution, methodAttitude, job.separator);
             }
-            if (r->view.solution.Complete()) {
-                r->speed = SpeedStudy(r->view.studyInputs, charts);
-                r->load = LoadStudy(r->view.studyInputs, charts);
-                if (job.operatingData) {
-                    ApplyFilmLimits(r->speed, r->view.studyInputs, job.operatingData->filmLimits);
-                    ApplyFilmLimits(r->load, r->view.studyInputs, job.operatingData->filmLimits);
-                }
-            }
             if (job.coefficients) {
                 if (r->view.solution.Complete()) r->coefficients = CoefficientsOverSpeed(r->view.studyInputs, charts);
                 r->coefficientsFigure = figures::CoefficientsFigure(r->coefficients, job.text, job.separator, clearance);
             }
-            r->speedFigure = figures::StudyFigure(r->speed, job.text, job.separator, clearance);
-            r->loadFigure = figures::StudyFigure(r->load, job.text, job.separator, clearance);
         } catch (const std::exception& error) {
             r->error = QString::fromUtf8(error.what());
         }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,12 @@ TEST_F(PlotsOption, WritesEveryPictureAsPngAndSvg) {
         const fs::path svg = dir.path() / "pictures" / (std::string(stem) + ".svg");
         EXPECT_FALSE(QImage(QString::fromStdString(png.string())).isNull());
         EXPECT_TRUE(QSvgRenderer(QString::fromStdString(svg.string())).isValid());
+    }
+    // The studies are the analysis window's: h_lim drawn as the steps of the speed bands.
+    for (const char* stem : {"speed-study", "load-study"}) {
+        std::ifstream in(dir.path() / "pictures" / (std::string(stem) + ".svg"));
+        const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(svg.find("h_lim ("), std::string::npos) << stem;
     }
 }
 
