@@ -10,7 +10,7 @@ namespace {
 void BM_FilmAtEccentricityWithCoefficients(benchmark::State& state) {
     const double ld = static_cast<double>(state.range(0)) / 100;
     for (auto _ : state) {
-        film::FilmSolver solver(ld, film::Feed::OilHole);
+        tarvisco::film::FilmSolver solver(ld, tarvisco::film::Feed::OilHole);
         benchmark::DoNotOptimize(solver.atEccentricity(0.6));
     }
 }
@@ -19,7 +19,7 @@ BENCHMARK(BM_FilmAtEccentricityWithCoefficients)->Arg(50)->Arg(100)->Unit(benchm
 void BM_FilmAtSommerfeldWithCoefficients(benchmark::State& state) {
     const double ld = static_cast<double>(state.range(0)) / 100;
     for (auto _ : state) {
-        film::FilmSolver solver(ld, film::Feed::OilHole);
+        tarvisco::film::FilmSolver solver(ld, tarvisco::film::Feed::OilHole);
         benchmark::DoNotOptimize(solver.atSommerfeld(1.0));
     }
 }
@@ -27,7 +27,7 @@ BENCHMARK(BM_FilmAtSommerfeldWithCoefficients)->Arg(50)->Arg(100)->Unit(benchmar
 
 // A second point on a solver kept from the first: the warm start of a sweep.
 void BM_FilmNeighbouringPoint(benchmark::State& state) {
-    film::FilmSolver solver(1.0, film::Feed::OilHole);
+    tarvisco::film::FilmSolver solver(1.0, tarvisco::film::Feed::OilHole);
     solver.atEccentricity(0.6);
     bool flip = false;
     for (auto _ : state) {

@@ -5,7 +5,7 @@
 // 201 × 201 points with the heat balance closed at each (goal: under 2 s).
 #include <benchmark/benchmark.h>
 
-#include "ChartCopies.h"
+#include "Solve.h"
 #include "CliInput.h"
 #include "DesignMap.h"
 #include "FilmView.h"
@@ -18,7 +18,7 @@ using namespace tarvisco;
 
 struct Example {
     OpenedInstallation shipped = OpenInstallation(TARVISCO_DATA_DIR);
-    ChartCopies charts{TARVISCO_DATA_DIR};
+    ChartSetReader charts{LoadChartSet(TARVISCO_DATA_DIR)};
     BearingInputs inputs;
     BearingSolution solution;
     Example() {

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace film {
+namespace tarvisco::film {
 namespace {
 
-using chartgen::HydroResult;
-using chartgen::HydroSolver;
 
 double logit(double lambda) { return std::log(lambda / (1 - lambda)); }
 double logistic(double x) { return 1 / (1 + std::exp(-x)); }
@@ -184,11 +182,11 @@ OperatingPoint FilmSolver::finish(const HydroResult& r, double lambda, SolveOpti
     }
     if (options.supplyFlow) {
         if (!supply_)
-            supply_ = std::make_unique<chartgen::SupplySolver>(
-                ld_, feed_ == Feed::OilHole ? chartgen::oilHole() : chartgen::axialGroove(), grid_);
-        p.supplyFlow = supply_->solve(lambda, chartgen::oppositeLoadTheta(r));
+            supply_ = std::make_unique<SupplySolver>(
+                ld_, feed_ == Feed::OilHole ? oilHole() : axialGroove(), grid_);
+        p.supplyFlow = supply_->solve(lambda, oppositeLoadTheta(r));
     }
     return p;
 }
 
-} // namespace film
+} // namespace tarvisco::film

@@ -23,9 +23,8 @@
 #include <memory>
 #include <vector>
 
-namespace film {
+namespace tarvisco::film {
 
-using chartgen::GridSize;
 
 // The supply feature as the charts assume it, centred opposite the load.
 enum class Feed { OilHole, AxialGroove };
@@ -114,13 +113,13 @@ public:
     static constexpr double maxLambda = 0.995;
 
 private:
-    OperatingPoint finish(const chartgen::HydroResult& r, double lambda, SolveOptions options, int solves);
+    OperatingPoint finish(const HydroResult& r, double lambda, SolveOptions options, int solves);
 
     double ld_;
     Feed feed_;
     GridSize grid_;
-    chartgen::HydroSolver hydro_;
-    std::unique_ptr<chartgen::SupplySolver> supply_;
+    HydroSolver hydro_;
+    std::unique_ptr<SupplySolver> supply_;
 };
 
 // Lund's threshold of a rigid rotor from coefficients in the K c / F, D c omega / F forms.
@@ -130,4 +129,4 @@ struct Threshold {
 };
 Threshold stabilityThreshold(const Matrix2& k, const Matrix2& d);
 
-} // namespace film
+} // namespace tarvisco::film

@@ -10,7 +10,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace chartgen {
+namespace tarvisco::film {
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -590,4 +590,4 @@ double SupplySolver::solve(double eccentricity, double featureTheta) {
     return impl_->solve(eccentricity, featureTheta);
 }
 
-} // namespace chartgen
+} // namespace tarvisco::film

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-namespace chartgen {
+namespace tarvisco::film {
 
 struct GridSize {
     int circumferential = 240; // intervals around the circumference
@@ -114,4 +114,4 @@ private:
 // Feature centred opposite the load of the hydrodynamic solution.
 double oppositeLoadTheta(const HydroResult& hydro);
 
-} // namespace chartgen
+} // namespace tarvisco::film

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-using namespace film;
+using namespace tarvisco::film;
 using chartlimits::pi;
 
 namespace {
@@ -110,7 +110,7 @@ TEST(FilmCoefficients, StiffnessMatchesTheLoadAtDisplacedPositions) {
         const OperatingPoint p = film.atEccentricity(c.e);
         // the steady solver, its cavitated region free, at journal positions displaced
         // along the load (x) and ahead of it (y)
-        chartgen::HydroSolver hydro(c.ld, grid);
+        HydroSolver hydro(c.ld, grid);
         hydro.solve(c.e);
         const double u[2] = {std::cos(p.loadAngle), std::sin(p.loadAngle)};
         const double v[2] = {-std::sin(p.loadAngle), std::cos(p.loadAngle)};
@@ -118,8 +118,8 @@ TEST(FilmCoefficients, StiffnessMatchesTheLoadAtDisplacedPositions) {
         double k[2][2];
         for (int j = 0; j < 2; ++j) {
             const double* dir = j == 0 ? u : v;
-            const chartgen::HydroResult plus = hydro.solve(c.e - eps * dir[0], -eps * dir[1]);
-            const chartgen::HydroResult minus = hydro.solve(c.e + eps * dir[0], eps * dir[1]);
+            const HydroResult plus = hydro.solve(c.e - eps * dir[0], -eps * dir[1]);
+            const HydroResult minus = hydro.solve(c.e + eps * dir[0], eps * dir[1]);
             const double dx = (plus.loadX - minus.loadX) / (2 * eps), dy = (plus.loadY - minus.loadY) / (2 * eps);
             k[0][j] = 3 / c.ld * (dx * u[0] + dy * u[1]);
             k[1][j] = 3 / c.ld * (dx * v[0] + dy * v[1]);

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-using namespace chartgen;
+using namespace tarvisco::film;
 using namespace chartlimits;
 
 namespace {

@@ -10,6 +10,9 @@
 
 namespace chartgen {
 
+// The solver is the program's own film code.
+using namespace tarvisco::film;
+
 struct TablePoint {
     double lambda = 0;
     double sommerfeld = 0;
