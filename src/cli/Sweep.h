@@ -21,7 +21,7 @@ namespace tarvisco::cli {
 struct SweepAxis {
     const InputKey* key = nullptr;
     std::string text; // as given, for messages
-    std::vector<double> values;
+    GridSpan span;    // its values, each made when its point is
 };
 
 // What one run computes at the most: an axis, and the whole grid.

@@ -136,7 +136,7 @@ GivenOnCommandLine ReadCommandLineInputs(const Study& study) {
         if (option == "--coefficients" && axis.key->component != std::string(controls::RevPerMinEdit) &&
             axis.key->component != std::string(controls::RevolutionsEdit))
             throw Error(Shortened(axis.text) + ": the coefficients run over the speed, n or omega");
-        given.overrides.Add(axis.key->component, cli::NumberText(axis.values.front()), Shortened(axis.text), true);
+        given.overrides.Add(axis.key->component, cli::NumberText(axis.span.from), Shortened(axis.text), true);
         given.axes.push_back(std::move(axis));
     }
     return given;

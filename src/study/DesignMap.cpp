@@ -60,8 +60,8 @@ std::optional<DesignMap> ComputeDesignMap(const DesignMapRequest& request, const
     map.yTitle = AxisTitle(*request.y.key);
     map.xLogarithmic = request.xLogarithmic;
     map.yLogarithmic = request.yLogarithmic;
-    map.x = request.x.values;
-    map.y = request.y.values;
+    map.x = request.x.span.Values();
+    map.y = request.y.span.Values();
     const double dx = InputValue(request.base, *request.x.key), dy = InputValue(request.base, *request.y.key);
     if (std::isfinite(dx) && std::isfinite(dy)) map.design = std::pair(dx, dy);
 

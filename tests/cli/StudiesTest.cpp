@@ -246,7 +246,7 @@ TEST_F(StudiesTest, SweepRowsAreSingleRunsInGridOrder) {
                                             "temperature", "ok",      "stop",    "message",   QuantityNames().front()};
     EXPECT_TRUE(std::equal(first.begin(), first.end(), csv.header.begin()));
     EXPECT_EQ(csv.header.size(), first.size() - 1 + QuantityNames().size());
-    const std::vector<double> speeds = cli::ParseSweepAxis("n=0.5:3000:4").values;
+    const std::vector<double> speeds = cli::ParseSweepAxis("n=0.5:3000:4").span.Values();
     for (std::size_t i = 0; i < csv.rows.size(); ++i) {
         EXPECT_EQ(csv.rows[i].at("sweep.n"), cli::NumberText(speeds[i / 4])) << i;
         EXPECT_EQ(csv.rows[i].at("sweep.F"), i / 2 % 2 ? "20000" : "300") << i;
@@ -323,7 +323,7 @@ TEST_F(StudiesTest, MapRowsAreSingleRuns) {
     EXPECT_EQ(csv.header[0], "map.F");
     EXPECT_EQ(csv.header[1], "map.n");
     EXPECT_EQ(csv.header[2], "clearance");
-    const std::vector<double> loads = cli::ParseSweepAxis("F=300:2e6:4:log").values;
+    const std::vector<double> loads = cli::ParseSweepAxis("F=300:2e6:4:log").span.Values();
     std::set<std::string> stops;
     bool unbalanced = false;
     for (std::size_t i = 0; i < csv.rows.size(); ++i) {
@@ -457,6 +457,40 @@ TEST(Sweep, AcceptedPointsTakeTheDirectWay) {
     FreeEmpiricalGraphs();
 }
 
+// Each point's values are made and judged when its row is: a row is the same
+// whoever asks for it, a fresh worker or one that made other points before, in
+// any order, over an inner axis longer than a worker keeps judged and with
+// diameters the reading refuses (below 1 mm, above 500 mm).
+TEST(Sweep, ARowDoesNotDependOnThePointsBeforeIt) {
+    OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
+    ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
+    cli::SweepRequest request;
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    request.axes = {cli::ParseSweepAxis("F=5000:15000:3"), cli::ParseSweepAxis("d=0.5:600:9000")};
+    const cli::Sweep sweep(std::move(request), opened.context);
+    ASSERT_EQ(sweep.PointCount(), 27000u);
+    const auto used = sweep.MakeWorker();
+    // 893 is d = 60 mm, the example's; 4989 = 893 + 4096 follows it, 9893 is the same d at the next load.
+    const std::size_t order[] = {0, 1, 893, 4096, 4989, 9893, 8999, 9000, 13096, 26999, 5, 18893, 4101, 893, 1, 0};
+    std::set<std::string> stops;
+    for (const std::size_t index : order) {
+        SCOPED_TRACE(index);
+        std::string again, fresh;
+        sweep.Row(index, *used, again);
+        sweep.Row(index, *sweep.MakeWorker(), fresh);
+        EXPECT_EQ(again, fresh);
+        const std::vector<std::string> cells = Cells(fresh);
+        EXPECT_EQ(cells.at(1), cli::NumberText(cli::ParseSweepAxis("d=0.5:600:9000").span.Value(index % 9000)));
+        if (!sweep.Direct(index)) {
+            EXPECT_EQ(cells.at(6), "input_rejected") << fresh;
+        }
+        stops.insert(cells.at(6));
+    }
+    EXPECT_TRUE(stops.count("none"));
+    EXPECT_TRUE(stops.count("input_rejected"));
+    FreeEmpiricalGraphs();
+}
+
 // The cells a single run gives for the sweep's own columns after the swept values.
 std::vector<std::string> SingleRunCells(const cli::CalculationRun& run, bool operating, const Installation& installation) {
     std::string line;
@@ -522,7 +556,7 @@ TEST(Sweep, EveryRowIsTheSingleRunAtItsPoint) {
             request.overrides = c.sets;
             request.axes = {cli::ParseSweepAxis(c.axis)};
             request.operatingTemperature = operating;
-            const std::vector<double> values = request.axes.front().values;
+            const std::vector<double> values = request.axes.front().span.Values();
             const std::string component = request.axes.front().key->component;
             const cli::Sweep sweep(std::move(request), opened.context);
             const auto worker = sweep.MakeWorker();
@@ -623,11 +657,11 @@ TEST(SweepAxis, ValuesRunFromEndToEnd) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const cli::SweepAxis axis = cli::ParseSweepAxis(c.text);
-        ASSERT_EQ(axis.values.size(), c.values.size());
-        for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_NEAR(axis.values[i], c.values[i], 1e-12 * c.values[i]);
-        EXPECT_EQ(axis.values.front(), c.values.front()); // the ends exactly as typed
-        EXPECT_EQ(axis.values.back(), c.values.back());
+        const std::vector<double> values = cli::ParseSweepAxis(c.text).span.Values();
+        ASSERT_EQ(values.size(), c.values.size());
+        for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_NEAR(values[i], c.values[i], 1e-12 * c.values[i]);
+        EXPECT_EQ(values.front(), c.values.front()); // the ends exactly as typed
+        EXPECT_EQ(values.back(), c.values.back());
     }
     for (const char* bad : {"F=1:2:0", "F=1:2:1", "F=1:2:2.5", "F=a:2:3", "F=1:2:3:lin", "F", "F=-1:2:3:log"})
         EXPECT_ANY_THROW(cli::ParseSweepAxis(bad)) << bad;
