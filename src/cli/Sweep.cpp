@@ -186,6 +186,7 @@ struct Sweep::Impl {
             if (!speed.value && (speed.rangeMalformed || !source.Marked().empty())) return std::nullopt;
             ReadOutcome read = ReadInputs(source, installation);
             if (read.stop != StopKind::None) return std::nullopt;
+            read.inputs.viscosityFromLaw = source.OilStateFound();
             return std::move(read.inputs);
         } catch (const std::exception&) {
             // Every point then takes the whole reading path and stops where a single run stops.

@@ -196,7 +196,7 @@ private:
 // request comes with its columns; the inputs are added here.
 std::optional<std::string> RunSweep(const cli::GivenInputs& file, const GivenOnCommandLine& given, const Study& study,
                                     cli::SweepRequest request, const Installation& installation) {
-    request.file = file.Texts();
+    request.file = file;
     request.overrides = given.sets;
     request.axes = given.axes;
     cli::Sweep sweep(std::move(request), installation);
@@ -684,7 +684,7 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
         return outcome;
     }
 
-    cli::IniInputSource source(values.Texts(), installation, values.OilStateFound());
+    cli::IniInputSource source(values, installation);
     source.Override(given.sets);
     PostScriptReportWriter postScript(installation, values.Design().title);
     // The analysis runs on the inputs as typed (after the speed's conversion),

@@ -217,7 +217,7 @@ const Calculation* InputGrid::Calculate(std::size_t index, Worker& worker, Chart
     CalculationRequest& asked = worker.request;
     asked.read.inputs = in;
     asked.operatingTemperature = grid.request.operatingTemperature;
-    asked.viscosityFromLaw = grid.request.viscosityFromLaw;
+    asked.viscosityFromLaw = grid.base->viscosityFromLaw;
     asked.ranges = grid.ranges;
     worker.calculation = tarvisco::Calculate(asked, charts);
     // Refused (l/d beyond the charts, a state found outside its range): the reading says so in its words.

@@ -42,7 +42,6 @@ struct GridAxis {
 struct GridRequest {
     std::vector<GridAxis> axes; // the first varies slowest
     bool operatingTemperature = false;
-    bool viscosityFromLaw = false; // the base's oil data are the law's at a state found earlier
 };
 
 // One value of an axis as the reading judges it.
@@ -65,8 +64,9 @@ public:
     InputGrid(const InputGrid&) = delete;
     InputGrid& operator=(const InputGrid&) = delete;
 
-    // The inputs every point starts from, complete as a calculation read them;
-    // none when they could not be read (then no point is computed here).
+    // The inputs every point starts from, complete as a calculation read them
+    // (viscosityFromLaw: their oil data are a state found earlier); none when
+    // they could not be read (then no point is computed here).
     void SetBase(std::optional<BearingInputs> base);
 
     std::size_t PointCount() const;

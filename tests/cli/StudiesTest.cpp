@@ -18,6 +18,7 @@
 #include "Error.h"
 #include "InstallationContext.h"
 #include "OperatingTemperature.h"
+#include "Present.h"
 #include "Sweep.h"
 #include "TempDir.h"
 
@@ -449,7 +450,7 @@ TEST(Sweep, AcceptedPointsTakeTheDirectWay) {
     OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
     ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
     cli::SweepRequest request;
-    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini");
     request.axes = {cli::ParseSweepAxis("n=0.5:3000:4"), cli::ParseSweepAxis("d=0.5:60:2")};
     const cli::Sweep sweep(std::move(request), opened.context);
     ASSERT_EQ(sweep.PointCount(), 8u);
@@ -465,7 +466,7 @@ TEST(Sweep, ARowDoesNotDependOnThePointsBeforeIt) {
     OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
     ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
     cli::SweepRequest request;
-    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini");
     request.axes = {cli::ParseSweepAxis("F=5000:15000:3"), cli::ParseSweepAxis("d=0.5:600:9000")};
     const cli::Sweep sweep(std::move(request), opened.context);
     ASSERT_EQ(sweep.PointCount(), 27000u);
@@ -521,17 +522,37 @@ std::vector<std::string> SingleRunCells(const cli::CalculationRun& run, bool ope
     return Cells(line);
 }
 
+// The example as the window saves it after finding its operating temperature:
+// the outlet temperature found and its oil's state there, kept as found.
+cli::GivenInputs ExampleAtItsOperatingTemperature(const Installation& installation) {
+    const cli::GivenInputs example = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini");
+    cli::IniInputSource source(example, installation);
+    NoReportWriter none;
+    const cli::CalculationRun run = cli::RunCalculation(source, GlobalCharts(), none, installation, true);
+    std::map<std::string, std::string> state = OperatingTemperatureTexts(*run.operating, installation);
+    state["OilTypeCombo"] = source.Text("OilTypeCombo").value_or("");
+    cli::GivenInputs found;
+    for (const auto& [name, given] : example.Values())
+        if (!state.count(name)) found.Add(name, given.text, given.origin);
+    for (const auto& [name, text] : state) found.Add(name, text, "found");
+    found.SetOilStateFound(true);
+    return found;
+}
+
 // Every swept input, at values the charts and ranges admit and at values they
-// refuse, with and without the operating temperature: each row is the single
-// run at its point, verdicts, stop and message included.
+// refuse, with and without the operating temperature, on the example and on
+// the example at its operating temperature found: each row is the single run
+// at its point, verdicts, stop and message included. The state found stands
+// over the speed, load and diameter; another temperature or oil ends it.
 TEST(Sweep, EveryRowIsTheSingleRunAtItsPoint) {
     OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
     ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
-    const std::map<std::string, std::string> file =
-        cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    const cli::GivenInputs example = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini");
+    const cli::GivenInputs found = ExampleAtItsOperatingTemperature(opened.context);
     const struct {
         const char* axis;
         std::map<std::string, std::string> sets; // by window name
+        const cli::GivenInputs* file = nullptr;  // the example when none
     } cases[] = {
         // l/d 0.083, 0.167 and 2.5 lie beyond the charts' curves; 0.75 and 1.5 on them.
         {"l=5:150:30", {}},
@@ -547,10 +568,22 @@ TEST(Sweep, EveryRowIsTheSingleRunAtItsPoint) {
         {"rho=650:1150:6", {}},
         {"t_oil=20:100:3", {}},
         {"nu2=1e-6:1e-4:3:log", {{"OilTypeCombo", "Other"}, {"SecondTempEdit", "100"}}},
+        {"omega=0.05:5000:9:log", {}, &found},
+        {"n=400:1200:3", {}, &found},
+        {"F=2000:40000:3", {}, &found},
+        {"d=40:80:3", {}, &found},
+        {"l=5:150:4", {}, &found},
+        {"t=50:70:3", {}, &found},
+        {"t0=30:50:3", {}, &found},
+        {"nu=2e-5:9e-5:3:log", {}, &found},
+        {"nu2=1e-6:1e-5:2:log", {}, &found},
+        {"omega=40:160:4", {{"OilTypeCombo", "ISO VG 68"}}, &found},
     };
     for (const bool operating : {false, true}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.axis) + (operating ? " with the operating temperature" : ""));
+            const cli::GivenInputs& file = c.file ? *c.file : example;
+            SCOPED_TRACE(std::string(c.axis) + (c.file ? " at the state found" : "") +
+                         (operating ? " with the operating temperature" : ""));
             cli::SweepRequest request;
             request.file = file;
             request.overrides = c.sets;
@@ -577,7 +610,7 @@ TEST(Sweep, EveryRowIsTheSingleRunAtItsPoint) {
                     cli::RunCalculation(source, GlobalCharts(), none, opened.context, operating);
                 EXPECT_EQ(cells, SingleRunCells(single, operating, opened.context)) << "at " << values[i];
             }
-            if (component == "BearingLengthEdit") {
+            if (component == "BearingLengthEdit" && !c.file) {
                 // l = 5, 10 and 150 mm on d = 60 mm: refused as the single run refuses them.
                 EXPECT_EQ(stops.at(0), "input_rejected");
                 EXPECT_EQ(stops.at(1), "input_rejected");
@@ -586,6 +619,28 @@ TEST(Sweep, EveryRowIsTheSingleRunAtItsPoint) {
             }
         }
     }
+
+    // At the design's own speed the row is the single run of the file as it is,
+    // at its state found; the oil's record would give another viscosity and verdict.
+    cli::SweepRequest own;
+    own.file = found;
+    own.axes = {cli::ParseSweepAxis("omega=80:80:1")};
+    const cli::Sweep sweep(std::move(own), opened.context);
+    std::string line;
+    sweep.Row(0, *sweep.MakeWorker(), line);
+    std::vector<std::string> cells = Cells(line);
+    cells.erase(cells.begin());
+    const auto single = [&](bool state) {
+        cli::GivenInputs file = found;
+        file.SetOilStateFound(state);
+        cli::IniInputSource source(file, opened.context);
+        NoReportWriter none;
+        return SingleRunCells(cli::RunCalculation(source, GlobalCharts(), none, opened.context, false), false,
+                              opened.context);
+    };
+    EXPECT_EQ(cells, single(true));
+    EXPECT_NE(cells, single(false));
+    EXPECT_EQ(cells.at(2), "true"); // the temperature criterion: met at the state found
     FreeEmpiricalGraphs();
 }
 
@@ -623,7 +678,7 @@ TEST(Shard, SharesConcatenateToTheWholeRun) {
     OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
     ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
     cli::SweepRequest request;
-    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini");
     request.axes = {cli::ParseSweepAxis("n=0.5:3000:5"), cli::ParseSweepAxis("l=5:90:3")};
     request.comments = {"a comment", "and another"};
     cli::Sweep sweep(std::move(request), opened.context);
@@ -678,7 +733,7 @@ TEST(Sweep, GridsBeyondTheLimitAreRefusedInWords) {
     }
     OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
     cli::SweepRequest request;
-    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini");
     request.axes = {cli::ParseSweepAxis("F=1000:20000:1000"), cli::ParseSweepAxis("n=100:3000:1000"),
                     cli::ParseSweepAxis("t=50:80:1000")};
     try {
