@@ -57,8 +57,8 @@ void DesignMapTab(benchmark::State& state) {
     Example& e = Shipped();
     DesignMapRequest request;
     request.base = e.inputs;
-    request.x = {FindInputKey("l"), GridValues(22.5, 67.5, 201, false)};
-    request.y = {FindInputKey("d"), GridValues(30, 90, 201, false)};
+    request.x = {FindInputKey("l"), {22.5, 67.5, 201, false}};
+    request.y = {FindInputKey("d"), {30, 90, 201, false}};
     request.operatingTemperature = true;
     for (auto _ : state) benchmark::DoNotOptimize(ComputeDesignMap(request, e.shipped.context, e.charts));
     state.SetItemsProcessed(state.iterations() * 201 * 201);

@@ -33,7 +33,7 @@ std::unique_ptr<cli::Sweep> ExampleSweep(benchmark::State& state, bool operating
         return nullptr;
     }
     cli::SweepRequest request;
-    request.file = cli::ReadInputFile(std::string(TARVISCO_DATA_DIR) + "/example.ini").Texts();
+    request.file = cli::ReadInputFile(std::string(TARVISCO_DATA_DIR) + "/example.ini");
     request.axes = {cli::ParseSweepAxis("n=300:3000:64"), cli::ParseSweepAxis("F=2000:30000:64")};
     request.operatingTemperature = operatingTemperature;
     return std::make_unique<cli::Sweep>(std::move(request), Shared().opened.context);
@@ -104,7 +104,7 @@ void BM_MapHeatBalance(benchmark::State& state) {
         return;
     }
     cli::SweepRequest request;
-    request.file = cli::ReadInputFile(std::string(TARVISCO_DATA_DIR) + "/example.ini").Texts();
+    request.file = cli::ReadInputFile(std::string(TARVISCO_DATA_DIR) + "/example.ini");
     request.axes = {cli::ParseSweepAxis("n=200:3000:200", "--map"), cli::ParseSweepAxis("F=1000:40000:200", "--map")};
     request.operatingTemperature = true;
     request.axisPrefix = "map.";

@@ -138,14 +138,17 @@ std::optional<std::map<std::string, std::string>> OilData(const std::string& oil
 SpeedConversion ConvertSpeed(InputSource& source, const std::string& fromComponent, const Installation& installation) {
     SpeedConversion conversion;
     conversion.speed = GetRangedValue(source, fromComponent, false, installation);
-    if (!conversion.speed.value) return conversion;
-    const double value = *conversion.speed.value;
+    if (conversion.speed.value)
+        conversion.converted = ConvertedSpeedText(*conversion.speed.value, fromComponent, installation);
+    return conversion;
+}
+
+std::string ConvertedSpeedText(double speed, const std::string& fromComponent, const Installation& installation) {
     const double converted =
-        fromComponent == controls::RevPerMinEdit ? RevPerMinToRadPerSec(value) : RadPerSecToRevPerMin(value);
+        fromComponent == controls::RevPerMinEdit ? RevPerMinToRadPerSec(speed) : RadPerSecToRevPerMin(speed);
     // The other edit's text is read back as typed input, which knows "," and "." only.
     const char separator = installation.DecimalSeparator() == ',' ? ',' : '.';
-    conversion.converted = FormatGeneral(converted, separator);
-    return conversion;
+    return FormatGeneral(converted, separator);
 }
 
 namespace {

@@ -85,6 +85,8 @@ struct SpeedConversion {
     std::string converted; // "" when speed has no value
 };
 SpeedConversion ConvertSpeed(InputSource& source, const std::string& fromComponent, const Installation& installation);
+// The other edit's text of a speed accepted in fromComponent, as ConvertSpeed writes it.
+std::string ConvertedSpeedText(double speed, const std::string& fromComponent, const Installation& installation);
 
 // ---------------------------------------------------------------------------
 // The reader: every input in the window's reading order, the first failure

@@ -79,6 +79,18 @@ IniInputSource::IniInputSource(std::map<std::string, std::string> values, const 
 
 void IniInputSource::Override(const std::map<std::string, std::string>& values) {
     using namespace controls;
+    const auto movesOilState = [](const auto& value) {
+        const std::string& component = value.first;
+        return component == OilTypeCombo || IsOilDatum(component) || component == ExpectedOutputTemperatureEdit ||
+               component == InputTemperatureEdit;
+    };
+    // The state found belongs to its temperatures and oil: with another, it is
+    // not kept for a point it was not found at.
+    if (oilStateFound_ && std::any_of(values.begin(), values.end(), movesOilState)) {
+        oilStateFound_ = false;
+        if (const auto data = OilData(texts_[OilTypeCombo], installation_))
+            for (const auto& [edit, text] : *data) texts_[edit] = text;
+    }
     // The oil first: its data are what the other values change.
     if (const auto oil = values.find(OilTypeCombo); oil != values.end()) {
         texts_[OilTypeCombo] = oil->second;
@@ -86,10 +98,6 @@ void IniInputSource::Override(const std::map<std::string, std::string>& values) 
             for (const auto& [edit, text] : *data) texts_[edit] = text;
     }
     for (const auto& [component, text] : values) {
-        // Another oil or temperature: the oil data are no longer the state found.
-        if (component == OilTypeCombo || IsOilDatum(component) || component == ExpectedOutputTemperatureEdit ||
-            component == InputTemperatureEdit)
-            oilStateFound_ = false;
         if (component == OilTypeCombo) continue;
         if (IsOilDatum(component) && OilData(texts_[OilTypeCombo], installation_))
             texts_[OilTypeCombo] = installation_.Text("Other");

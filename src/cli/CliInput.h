@@ -35,11 +35,17 @@ public:
     // are kept: they are its state at the operating temperature found.
     IniInputSource(std::map<std::string, std::string> values, const Installation& installation,
                    bool oilStateFound = false);
+    // A design file's values, with the state found when the file keeps one.
+    IniInputSource(const GivenInputs& file, const Installation& installation)
+        : IniInputSource(file.Texts(), installation, file.OilStateFound()) {}
 
     // Values from the command line over the file's, as the user would change
     // the window: a new oil supplies its data; changing an oil datum of a listed
     // oil makes it an oil of one's own (Other) that keeps the rest of the data;
-    // a speed replaces the file's speed in either unit.
+    // a speed replaces the file's speed in either unit. Another oil, oil datum
+    // or supply or outlet temperature ends the state found: a named oil's data
+    // are its record's again, as in the file without that state; the other
+    // inputs leave the state standing, the oil's state at t_eff of (t0 + t) / 2.
     void Override(const std::map<std::string, std::string>& values);
 
     // When only the speed in 1/min is given, converts it into RevolutionsEdit

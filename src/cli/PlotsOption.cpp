@@ -65,10 +65,10 @@ public:
         };
         map_.xTitle = title(axes.at(0));
         map_.yTitle = title(axes.at(1));
-        map_.x = axes[0].values;
-        map_.y = axes[1].values;
-        map_.xLogarithmic = IsLogarithmic(axes[0]);
-        map_.yLogarithmic = IsLogarithmic(axes[1]);
+        map_.x = axes[0].span.Values();
+        map_.y = axes[1].span.Values();
+        map_.xLogarithmic = IsLogarithmic(map_.x);
+        map_.yLogarithmic = IsLogarithmic(map_.y);
         map_.points.resize(map_.x.size() * map_.y.size());
         map_.design = design;
         collector_ = std::make_shared<MapCollector>(map_.points);
@@ -97,8 +97,7 @@ public:
 
 private:
     // Values in equal ratios: drawn on a logarithmic scale.
-    static bool IsLogarithmic(const SweepAxis& axis) {
-        const std::vector<double>& v = axis.values;
+    static bool IsLogarithmic(const std::vector<double>& v) {
         if (v.size() < 3 || !(v.front() > 0 && v.back() > 0)) return false;
         const double ratio = v[1] / v[0];
         return std::abs(v[2] / v[1] - ratio) < 1e-9 * ratio && std::abs(v[2] - v[1] - (v[1] - v[0])) > 1e-9 * v[1];

@@ -61,7 +61,7 @@ SweepAxis ParseSweepAxis(const std::string& text, const std::string& option) {
         throw Error(origin + ": at most " + std::to_string(MaxAxisPoints) + " points on one axis");
     if (steps == 1 && *from != *to) throw Error(origin + ": one step needs FROM equal to TO");
     if (log && !(*from > 0 && *to > 0)) throw Error(origin + ": a log sweep needs FROM and TO above zero");
-    axis.values = GridValues(*from, *to, steps, log);
+    axis.span = {*from, *to, steps, log};
     return axis;
 }
 
@@ -156,13 +156,13 @@ struct Sweep::Impl {
         // The grid's size is judged before any point is made.
         std::size_t points = 1;
         for (const SweepAxis& given : request.axes) {
-            points *= std::max<std::size_t>(1, given.values.size());
-            if (given.values.size() > MaxAxisPoints || points > MaxSweepPoints)
+            points *= std::max<std::size_t>(1, given.span.count);
+            if (given.span.count > MaxAxisPoints || points > MaxSweepPoints)
                 throw Error(given.text + ": the grid would have more than " + std::to_string(MaxSweepPoints) +
                             " points; sweep fewer at a time");
         }
         GridRequest asked;
-        for (const SweepAxis& given : request.axes) asked.axes.push_back({given.key, given.values});
+        for (const SweepAxis& given : request.axes) asked.axes.push_back({given.key, given.span});
         asked.operatingTemperature = request.operatingTemperature;
         grid = std::make_unique<InputGrid>(std::move(asked), installation);
         grid->SetBase(ReadBase());
@@ -186,6 +186,7 @@ struct Sweep::Impl {
             if (!speed.value && (speed.rangeMalformed || !source.Marked().empty())) return std::nullopt;
             ReadOutcome read = ReadInputs(source, installation);
             if (read.stop != StopKind::None) return std::nullopt;
+            read.inputs.viscosityFromLaw = source.OilStateFound();
             return std::move(read.inputs);
         } catch (const std::exception&) {
             // Every point then takes the whole reading path and stops where a single run stops.

@@ -21,7 +21,7 @@ namespace tarvisco::cli {
 struct SweepAxis {
     const InputKey* key = nullptr;
     std::string text; // as given, for messages
-    std::vector<double> values;
+    GridSpan span;    // its values, each made when its point is
 };
 
 // What one run computes at the most: an axis, and the whole grid.
@@ -94,7 +94,7 @@ public:
 };
 
 struct SweepRequest {
-    std::map<std::string, std::string> file;      // the input file's values by window name
+    GivenInputs file;                             // the input file, with the state found it keeps
     std::map<std::string, std::string> overrides; // --set values by window name
     std::vector<SweepAxis> axes;                  // the first varies slowest
     bool operatingTemperature = false;

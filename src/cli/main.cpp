@@ -136,7 +136,7 @@ GivenOnCommandLine ReadCommandLineInputs(const Study& study) {
         if (option == "--coefficients" && axis.key->component != std::string(controls::RevPerMinEdit) &&
             axis.key->component != std::string(controls::RevolutionsEdit))
             throw Error(Shortened(axis.text) + ": the coefficients run over the speed, n or omega");
-        given.overrides.Add(axis.key->component, cli::NumberText(axis.values.front()), Shortened(axis.text), true);
+        given.overrides.Add(axis.key->component, cli::NumberText(axis.span.from), Shortened(axis.text), true);
         given.axes.push_back(std::move(axis));
     }
     return given;
@@ -196,7 +196,7 @@ private:
 // request comes with its columns; the inputs are added here.
 std::optional<std::string> RunSweep(const cli::GivenInputs& file, const GivenOnCommandLine& given, const Study& study,
                                     cli::SweepRequest request, const Installation& installation) {
-    request.file = file.Texts();
+    request.file = file;
     request.overrides = given.sets;
     request.axes = given.axes;
     cli::Sweep sweep(std::move(request), installation);
@@ -684,7 +684,7 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
         return outcome;
     }
 
-    cli::IniInputSource source(values.Texts(), installation, values.OilStateFound());
+    cli::IniInputSource source(values, installation);
     source.Override(given.sets);
     PostScriptReportWriter postScript(installation, values.Design().title);
     // The analysis runs on the inputs as typed (after the speed's conversion),

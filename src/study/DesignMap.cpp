@@ -60,13 +60,12 @@ std::optional<DesignMap> ComputeDesignMap(const DesignMapRequest& request, const
     map.yTitle = AxisTitle(*request.y.key);
     map.xLogarithmic = request.xLogarithmic;
     map.yLogarithmic = request.yLogarithmic;
-    map.x = request.x.values;
-    map.y = request.y.values;
+    map.x = request.x.span.Values();
+    map.y = request.y.span.Values();
     const double dx = InputValue(request.base, *request.x.key), dy = InputValue(request.base, *request.y.key);
     if (std::isfinite(dx) && std::isfinite(dy)) map.design = std::pair(dx, dy);
 
-    InputGrid grid({{request.x, request.y}, request.operatingTemperature, request.base.viscosityFromLaw},
-                   installation);
+    InputGrid grid({{request.x, request.y}, request.operatingTemperature}, installation);
     grid.SetBase(request.base);
     const auto worker = grid.MakeWorker();
     std::vector<double> quantities(QuantityNames().size());

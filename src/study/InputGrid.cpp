@@ -1,10 +1,10 @@
 #include "InputGrid.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <map>
 #include <system_error>
 
 #include "Inputs.h"
@@ -17,38 +17,40 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// A few edits with their texts, for the reading's own checks on one value.
-class TextSource : public InputSource {
+// One edit's text, for the reading's own check of one value.
+class OneText final : public InputSource {
 public:
-    std::map<std::string, std::string> texts;
+    OneText(const std::string& component, std::string text) : component_(component), text_(std::move(text)) {}
     std::optional<std::string> Text(const std::string& component) override {
-        const auto it = texts.find(component);
-        return it == texts.end() ? std::nullopt : std::optional(it->second);
+        return component == component_ ? std::optional(text_) : std::nullopt;
     }
     void MarkInvalid(const std::string&) override {}
     void ResetInputMarks() override {}
+
+private:
+    const std::string& component_;
+    std::string text_;
 };
 
-std::optional<double> Checked(const std::string& component, const std::string& text, const Installation& installation) {
-    TextSource source;
-    source.texts[component] = text;
-    return GetRangedValue(source, component, true, installation).value;
+// The reading's check of a typed value against a range read beforehand.
+std::optional<double> Within(const std::string& component, const ValueRange& range, std::string text) {
+    if (range.malformed) return std::nullopt;
+    OneText source(component, std::move(text));
+    return CheckValue(source, component, range.min, range.max, true);
 }
 
-// One value of an axis, judged as the reading judges it.
-struct AxisValue {
-    double value = NaN;
-    bool inRange = false; // passes its range (and for n, the conversion)
-    bool valid = false;   // and everything the reading derives from it
-    double field = NaN;   // what the method's input becomes (omega for n)
-    ToleranceZone hole, shaft;
-};
+// Slots of a worker's memo of an axis: enough for the inner axes of a map.
+constexpr std::size_t MemoSlots = 4096;
 
 struct Axis {
     double BearingInputs::*member = nullptr;
-    bool diameter = false;
-    std::vector<AxisValue> values;
+    std::string component;
+    bool diameter = false, speed = false;
+    GridSpan span;
     std::size_t stride = 1;
+    // The ranges stay as read for as long as the grid runs: read once, not once a point.
+    ValueRange range;
+    ValueRange omegaRange; // a speed in 1/min becomes the rad/s edit's text, read against its own range
 };
 
 } // namespace
@@ -60,17 +62,17 @@ std::string ShortestNumberText(double value) {
     return error == std::errc() ? std::string(text, end) : std::string();
 }
 
-std::vector<double> GridValues(double from, double to, std::size_t steps, bool logarithmic) {
-    std::vector<double> values(steps);
-    for (std::size_t i = 0; i < steps; ++i) {
-        const double share = steps == 1 ? 0 : double(i) / double(steps - 1);
-        values[i] = logarithmic ? from * std::pow(to / from, share) : from + (to - from) * share;
-    }
+double GridSpan::Value(std::size_t i) const {
     // The ends exactly as given.
-    if (!values.empty()) {
-        values.front() = from;
-        values.back() = to;
-    }
+    if (i == 0) return from;
+    if (i + 1 == count) return to;
+    const double share = double(i) / double(count - 1);
+    return logarithmic ? from * std::pow(to / from, share) : from + (to - from) * share;
+}
+
+std::vector<double> GridSpan::Values() const {
+    std::vector<double> values(count);
+    for (std::size_t i = 0; i < count; ++i) values[i] = Value(i);
     return values;
 }
 
@@ -87,39 +89,46 @@ struct InputGrid::Impl {
         for (const GridAxis& given : request.axes) {
             Axis axis;
             axis.member = given.key->member;
-            axis.diameter = given.key->component == std::string(controls::ShaftDiameterEdit);
+            axis.component = given.key->component;
+            axis.diameter = axis.component == controls::ShaftDiameterEdit;
+            axis.speed = axis.component == controls::RevPerMinEdit;
+            axis.span = given.span;
+            axis.range = RangeOf(axis.component, installation);
+            if (axis.speed) axis.omegaRange = RangeOf(controls::RevolutionsEdit, installation);
             secondPointSwept =
                 secondPointSwept || axis.member == &BearingInputs::nu2_m2_s || axis.member == &BearingInputs::t2_C;
-            for (const double value : given.values) axis.values.push_back(Check(given.key->component, value));
             axes.push_back(std::move(axis));
         }
         for (auto axis = axes.rbegin(); axis != axes.rend(); ++axis) {
             axis->stride = count;
-            count *= axis->values.size();
+            count *= axis->span.count;
         }
         if (request.operatingTemperature) ranges = ReadStateRanges(installation);
     }
 
-    AxisValue Check(const std::string& component, double number) const {
-        AxisValue value;
-        value.value = number;
+    // The field the reading makes of a value typed into the axis' edit; none when it refuses it.
+    std::optional<double> Field(const Axis& axis, double number) const {
         const std::string text = ShortestNumberText(number);
-        if (component == controls::RevPerMinEdit) {
-            // As the window converts a speed in 1/min into the rad/s edit the method reads.
-            TextSource source;
-            source.texts[component] = text;
-            const SpeedConversion conversion = ConvertSpeed(source, component, installation);
-            if (!conversion.speed.value) return value;
-            if (const auto omega = Checked(controls::RevolutionsEdit, conversion.converted, installation))
-                value.field = *omega;
-        } else if (const auto read = Checked(component, text, installation)) {
-            value.field = *read;
-        }
-        value.inRange = !std::isnan(value.field);
+        if (!axis.speed) return Within(axis.component, axis.range, text);
+        // As the window converts a speed in 1/min into the rad/s edit the method reads.
+        const auto speed = Within(axis.component, axis.range, text);
+        if (!speed) return std::nullopt;
+        return Within(controls::RevolutionsEdit, axis.omegaRange,
+                      ConvertedSpeedText(*speed, axis.component, installation));
+    }
+
+    GridValue Judge(const Axis& axis, std::size_t i) const {
+        GridValue value;
+        value.index = i;
+        const auto field = Field(axis, axis.span.Value(i));
+        value.inRange = field.has_value();
+        if (!value.inRange || !base) return value;
+        value.field = *field;
+        value.valid = !axis.diameter || Zones(value);
         return value;
     }
 
-    bool Zones(AxisValue& value) const {
+    bool Zones(GridValue& value) const {
         try {
             const auto hole = GetToleranceZone(base->holeZone, value.field, installation);
             const auto shaft = GetToleranceZone(base->shaftZone, value.field, installation);
@@ -132,8 +141,15 @@ struct InputGrid::Impl {
         }
     }
 
-    const AxisValue& At(std::size_t index, std::size_t a) const {
-        return axes[a].values[(index / axes[a].stride) % axes[a].values.size()];
+    std::size_t Digit(std::size_t index, std::size_t a) const { return (index / axes[a].stride) % axes[a].span.count; }
+
+    // The value of axis a at the point, judged once while it stays in the worker's memo.
+    const GridValue& Judged(std::size_t index, std::size_t a, Worker& worker) const {
+        const std::size_t i = Digit(index, a);
+        std::vector<GridValue>& memo = worker.judged[a];
+        GridValue& slot = memo[i % memo.size()];
+        if (slot.index != i) slot = Judge(axes[a], i);
+        return slot;
     }
 };
 
@@ -142,52 +158,51 @@ InputGrid::InputGrid(GridRequest request, const Installation& installation)
 
 InputGrid::~InputGrid() = default;
 
-void InputGrid::SetBase(std::optional<BearingInputs> base) {
-    impl_->base = std::move(base);
-    for (Axis& axis : impl_->axes)
-        for (AxisValue& value : axis.values)
-            value.valid = impl_->base && value.inRange && (!axis.diameter || impl_->Zones(value));
-}
+void InputGrid::SetBase(std::optional<BearingInputs> base) { impl_->base = std::move(base); }
 
 std::size_t InputGrid::PointCount() const { return impl_->count; }
 
 const std::vector<GridAxis>& InputGrid::Axes() const { return impl_->request.axes; }
 
 double InputGrid::FirstAdmitted(std::size_t axis) const {
-    const std::vector<AxisValue>& values = impl_->axes.at(axis).values;
-    for (const AxisValue& value : values)
-        if (value.inRange) return value.value;
-    return values.empty() ? NaN : values.front().value;
+    const Axis& on = impl_->axes.at(axis);
+    for (std::size_t i = 0; i < on.span.count; ++i)
+        if (const double value = on.span.Value(i); impl_->Field(on, value)) return value;
+    return on.span.count == 0 ? NaN : on.span.Value(0);
 }
 
 void InputGrid::Place(std::size_t index, std::vector<double>& values) const {
     values.resize(impl_->axes.size());
-    for (std::size_t a = 0; a < impl_->axes.size(); ++a) values[a] = impl_->At(index, a).value;
+    for (std::size_t a = 0; a < impl_->axes.size(); ++a) values[a] = impl_->axes[a].span.Value(impl_->Digit(index, a));
 }
 
 bool InputGrid::Direct(std::size_t index) const {
     if (!impl_->base) return false;
     for (std::size_t a = 0; a < impl_->axes.size(); ++a)
-        if (!impl_->At(index, a).valid) return false;
+        if (!impl_->Judge(impl_->axes[a], impl_->Digit(index, a)).valid) return false;
     return true;
 }
 
 std::unique_ptr<InputGrid::Worker> InputGrid::MakeWorker() const {
     auto worker = std::make_unique<Worker>();
     if (impl_->base) worker->work = *impl_->base;
+    for (const Axis& axis : impl_->axes)
+        worker->judged.emplace_back(std::clamp<std::size_t>(axis.span.count, 1, MemoSlots));
     return worker;
 }
 
 const Calculation* InputGrid::Calculate(std::size_t index, Worker& worker, ChartReader& charts) const {
-    if (!Direct(index)) return nullptr;
     const Impl& grid = *impl_;
+    if (!grid.base) return nullptr;
+    for (std::size_t a = 0; a < grid.axes.size(); ++a)
+        if (!grid.Judged(index, a, worker).valid) return nullptr;
     BearingInputs& in = worker.work;
     if (grid.secondPointSwept) {
         in.nu2_m2_s = grid.base->nu2_m2_s;
         in.t2_C = grid.base->t2_C;
     }
     for (std::size_t a = 0; a < grid.axes.size(); ++a) {
-        const AxisValue& value = grid.At(index, a);
+        const GridValue& value = grid.Judged(index, a, worker);
         in.*grid.axes[a].member = value.field;
         if (grid.axes[a].diameter) {
             in.EI_um = value.hole.lower;
@@ -202,7 +217,7 @@ const Calculation* InputGrid::Calculate(std::size_t index, Worker& worker, Chart
     CalculationRequest& asked = worker.request;
     asked.read.inputs = in;
     asked.operatingTemperature = grid.request.operatingTemperature;
-    asked.viscosityFromLaw = grid.request.viscosityFromLaw;
+    asked.viscosityFromLaw = grid.base->viscosityFromLaw;
     asked.ranges = grid.ranges;
     worker.calculation = tarvisco::Calculate(asked, charts);
     // Refused (l/d beyond the charts, a state found outside its range): the reading says so in its words.

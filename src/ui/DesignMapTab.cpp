@@ -292,7 +292,7 @@ std::optional<GridAxis> TDesignMapTab::AxisOf(const AxisControls& axis, QString&
         error = name + ": " + UiText("a logarithmic axis needs values above zero");
         return std::nullopt;
     }
-    grid.values = GridValues(*from, *to, static_cast<std::size_t>(axis.points->value()), log);
+    grid.span = {*from, *to, static_cast<std::size_t>(axis.points->value()), log};
     return grid;
 }
 
@@ -366,8 +366,8 @@ void TDesignMapTab::Request() {
     job.charts = GlobalChartSet();
     job.text = WindowFigureTexts();
     StatusText->setStyleSheet(QString());
-    StatusText->setText(UiText("Computing") + "... " + QString::number(x->values.size()) + " × " +
-                        QString::number(y->values.size()) + " " + UiText("points"));
+    StatusText->setText(UiText("Computing") + "... " + QString::number(x->span.count) + " × " +
+                        QString::number(y->span.count) + " " + UiText("points"));
     worker_->Submit(std::move(job));
 }
 

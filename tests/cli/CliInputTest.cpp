@@ -374,5 +374,48 @@ TEST(IniInputSource, OverridesChangeTheDesignLikeTheWindow) {
     EXPECT_EQ(s->Text("RevPerMinEdit"), "");
 }
 
+// A design's state found stands while what it was found at stays: another oil,
+// oil datum or temperature ends it, and a named oil's data are its record's
+// again, as in the file without that state; the speed, load or size keep it.
+TEST(IniInputSource, TheStateFoundEndsWithAnotherTemperatureOrOil) {
+    ScopedData data(ListData);
+    cli::GivenInputs file;
+    const std::pair<const char*, const char*> state[] = {
+        {"OilTypeCombo", "Thin"}, {"ViscosityEdit", "7e-6"},      {"DensityEdit", "838.3"},
+        {"OilTempEdit", "58"},    {"InputTemperatureEdit", "40"}, {"ExpectedOutputTemperatureEdit", "76"}};
+    for (const auto& [key, text] : state) file.Add(key, text, "found.ini");
+    file.SetOilStateFound(true);
+    const struct {
+        std::map<std::string, std::string> set;
+        bool kept;
+        const char *oil, *viscosity, *density, *temperature;
+    } cases[] = {
+        {{}, true, "Thin", "7e-6", "838.3", "58"},
+        {{{"RevolutionsEdit", "90"}}, true, "Thin", "7e-6", "838.3", "58"},
+        {{{"ExtLoadEdit", "5000"}, {"ShaftDiameterEdit", "50"}}, true, "Thin", "7e-6", "838.3", "58"},
+        {{{"ExpectedOutputTemperatureEdit", "70"}}, false, "Thin", "1e-5", "850", "40"},
+        {{{"InputTemperatureEdit", "45"}}, false, "Thin", "1e-5", "850", "40"},
+        {{{"DensityEdit", "845"}}, false, "Other", "1e-5", "845", "40"},
+        {{{"SecondTempEdit", "100"}}, false, "Other", "1e-5", "850", "40"},
+        {{{"OilTypeCombo", "Thick"}}, false, "Thick", "2e-4", "880", "50"},
+    };
+    for (const auto& c : cases) {
+        std::string trace;
+        for (const auto& [key, text] : c.set) trace += key + "=" + text + " ";
+        SCOPED_TRACE(trace);
+        cli::IniInputSource source(file, data.installation);
+        source.Override(c.set);
+        EXPECT_EQ(source.OilStateFound(), c.kept);
+        EXPECT_EQ(source.Text("OilTypeCombo"), c.oil);
+        EXPECT_EQ(source.Text("ViscosityEdit"), c.viscosity);
+        EXPECT_EQ(source.Text("DensityEdit"), c.density);
+        EXPECT_EQ(source.Text("OilTempEdit"), c.temperature);
+        for (const auto& [key, text] : c.set) {
+            if (key == "OilTypeCombo") continue;
+            EXPECT_EQ(source.Text(key), text) << key;
+        }
+    }
+}
+
 } // namespace
 } // namespace tarvisco

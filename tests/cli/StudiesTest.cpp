@@ -18,6 +18,7 @@
 #include "Error.h"
 #include "InstallationContext.h"
 #include "OperatingTemperature.h"
+#include "Present.h"
 #include "Sweep.h"
 #include "TempDir.h"
 
@@ -246,7 +247,7 @@ TEST_F(StudiesTest, SweepRowsAreSingleRunsInGridOrder) {
                                             "temperature", "ok",      "stop",    "message",   QuantityNames().front()};
     EXPECT_TRUE(std::equal(first.begin(), first.end(), csv.header.begin()));
     EXPECT_EQ(csv.header.size(), first.size() - 1 + QuantityNames().size());
-    const std::vector<double> speeds = cli::ParseSweepAxis("n=0.5:3000:4").values;
+    const std::vector<double> speeds = cli::ParseSweepAxis("n=0.5:3000:4").span.Values();
     for (std::size_t i = 0; i < csv.rows.size(); ++i) {
         EXPECT_EQ(csv.rows[i].at("sweep.n"), cli::NumberText(speeds[i / 4])) << i;
         EXPECT_EQ(csv.rows[i].at("sweep.F"), i / 2 % 2 ? "20000" : "300") << i;
@@ -323,7 +324,7 @@ TEST_F(StudiesTest, MapRowsAreSingleRuns) {
     EXPECT_EQ(csv.header[0], "map.F");
     EXPECT_EQ(csv.header[1], "map.n");
     EXPECT_EQ(csv.header[2], "clearance");
-    const std::vector<double> loads = cli::ParseSweepAxis("F=300:2e6:4:log").values;
+    const std::vector<double> loads = cli::ParseSweepAxis("F=300:2e6:4:log").span.Values();
     std::set<std::string> stops;
     bool unbalanced = false;
     for (std::size_t i = 0; i < csv.rows.size(); ++i) {
@@ -449,11 +450,45 @@ TEST(Sweep, AcceptedPointsTakeTheDirectWay) {
     OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
     ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
     cli::SweepRequest request;
-    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini");
     request.axes = {cli::ParseSweepAxis("n=0.5:3000:4"), cli::ParseSweepAxis("d=0.5:60:2")};
     const cli::Sweep sweep(std::move(request), opened.context);
     ASSERT_EQ(sweep.PointCount(), 8u);
     for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(sweep.Direct(i), i >= 2 && i % 2 == 1) << i;
+    FreeEmpiricalGraphs();
+}
+
+// Each point's values are made and judged when its row is: a row is the same
+// whoever asks for it, a fresh worker or one that made other points before, in
+// any order, over an inner axis longer than a worker keeps judged and with
+// diameters the reading refuses (below 1 mm, above 500 mm).
+TEST(Sweep, ARowDoesNotDependOnThePointsBeforeIt) {
+    OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
+    ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
+    cli::SweepRequest request;
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini");
+    request.axes = {cli::ParseSweepAxis("F=5000:15000:3"), cli::ParseSweepAxis("d=0.5:600:9000")};
+    const cli::Sweep sweep(std::move(request), opened.context);
+    ASSERT_EQ(sweep.PointCount(), 27000u);
+    const auto used = sweep.MakeWorker();
+    // 893 is d = 60 mm, the example's; 4989 = 893 + 4096 follows it, 9893 is the same d at the next load.
+    const std::size_t order[] = {0, 1, 893, 4096, 4989, 9893, 8999, 9000, 13096, 26999, 5, 18893, 4101, 893, 1, 0};
+    std::set<std::string> stops;
+    for (const std::size_t index : order) {
+        SCOPED_TRACE(index);
+        std::string again, fresh;
+        sweep.Row(index, *used, again);
+        sweep.Row(index, *sweep.MakeWorker(), fresh);
+        EXPECT_EQ(again, fresh);
+        const std::vector<std::string> cells = Cells(fresh);
+        EXPECT_EQ(cells.at(1), cli::NumberText(cli::ParseSweepAxis("d=0.5:600:9000").span.Value(index % 9000)));
+        if (!sweep.Direct(index)) {
+            EXPECT_EQ(cells.at(6), "input_rejected") << fresh;
+        }
+        stops.insert(cells.at(6));
+    }
+    EXPECT_TRUE(stops.count("none"));
+    EXPECT_TRUE(stops.count("input_rejected"));
     FreeEmpiricalGraphs();
 }
 
@@ -487,17 +522,37 @@ std::vector<std::string> SingleRunCells(const cli::CalculationRun& run, bool ope
     return Cells(line);
 }
 
+// The example as the window saves it after finding its operating temperature:
+// the outlet temperature found and its oil's state there, kept as found.
+cli::GivenInputs ExampleAtItsOperatingTemperature(const Installation& installation) {
+    const cli::GivenInputs example = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini");
+    cli::IniInputSource source(example, installation);
+    NoReportWriter none;
+    const cli::CalculationRun run = cli::RunCalculation(source, GlobalCharts(), none, installation, true);
+    std::map<std::string, std::string> state = OperatingTemperatureTexts(*run.operating, installation);
+    state["OilTypeCombo"] = source.Text("OilTypeCombo").value_or("");
+    cli::GivenInputs found;
+    for (const auto& [name, given] : example.Values())
+        if (!state.count(name)) found.Add(name, given.text, given.origin);
+    for (const auto& [name, text] : state) found.Add(name, text, "found");
+    found.SetOilStateFound(true);
+    return found;
+}
+
 // Every swept input, at values the charts and ranges admit and at values they
-// refuse, with and without the operating temperature: each row is the single
-// run at its point, verdicts, stop and message included.
+// refuse, with and without the operating temperature, on the example and on
+// the example at its operating temperature found: each row is the single run
+// at its point, verdicts, stop and message included. The state found stands
+// over the speed, load and diameter; another temperature or oil ends it.
 TEST(Sweep, EveryRowIsTheSingleRunAtItsPoint) {
     OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
     ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
-    const std::map<std::string, std::string> file =
-        cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    const cli::GivenInputs example = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini");
+    const cli::GivenInputs found = ExampleAtItsOperatingTemperature(opened.context);
     const struct {
         const char* axis;
         std::map<std::string, std::string> sets; // by window name
+        const cli::GivenInputs* file = nullptr;  // the example when none
     } cases[] = {
         // l/d 0.083, 0.167 and 2.5 lie beyond the charts' curves; 0.75 and 1.5 on them.
         {"l=5:150:30", {}},
@@ -513,16 +568,28 @@ TEST(Sweep, EveryRowIsTheSingleRunAtItsPoint) {
         {"rho=650:1150:6", {}},
         {"t_oil=20:100:3", {}},
         {"nu2=1e-6:1e-4:3:log", {{"OilTypeCombo", "Other"}, {"SecondTempEdit", "100"}}},
+        {"omega=0.05:5000:9:log", {}, &found},
+        {"n=400:1200:3", {}, &found},
+        {"F=2000:40000:3", {}, &found},
+        {"d=40:80:3", {}, &found},
+        {"l=5:150:4", {}, &found},
+        {"t=50:70:3", {}, &found},
+        {"t0=30:50:3", {}, &found},
+        {"nu=2e-5:9e-5:3:log", {}, &found},
+        {"nu2=1e-6:1e-5:2:log", {}, &found},
+        {"omega=40:160:4", {{"OilTypeCombo", "ISO VG 68"}}, &found},
     };
     for (const bool operating : {false, true}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.axis) + (operating ? " with the operating temperature" : ""));
+            const cli::GivenInputs& file = c.file ? *c.file : example;
+            SCOPED_TRACE(std::string(c.axis) + (c.file ? " at the state found" : "") +
+                         (operating ? " with the operating temperature" : ""));
             cli::SweepRequest request;
             request.file = file;
             request.overrides = c.sets;
             request.axes = {cli::ParseSweepAxis(c.axis)};
             request.operatingTemperature = operating;
-            const std::vector<double> values = request.axes.front().values;
+            const std::vector<double> values = request.axes.front().span.Values();
             const std::string component = request.axes.front().key->component;
             const cli::Sweep sweep(std::move(request), opened.context);
             const auto worker = sweep.MakeWorker();
@@ -543,7 +610,7 @@ TEST(Sweep, EveryRowIsTheSingleRunAtItsPoint) {
                     cli::RunCalculation(source, GlobalCharts(), none, opened.context, operating);
                 EXPECT_EQ(cells, SingleRunCells(single, operating, opened.context)) << "at " << values[i];
             }
-            if (component == "BearingLengthEdit") {
+            if (component == "BearingLengthEdit" && !c.file) {
                 // l = 5, 10 and 150 mm on d = 60 mm: refused as the single run refuses them.
                 EXPECT_EQ(stops.at(0), "input_rejected");
                 EXPECT_EQ(stops.at(1), "input_rejected");
@@ -552,6 +619,28 @@ TEST(Sweep, EveryRowIsTheSingleRunAtItsPoint) {
             }
         }
     }
+
+    // At the design's own speed the row is the single run of the file as it is,
+    // at its state found; the oil's record would give another viscosity and verdict.
+    cli::SweepRequest own;
+    own.file = found;
+    own.axes = {cli::ParseSweepAxis("omega=80:80:1")};
+    const cli::Sweep sweep(std::move(own), opened.context);
+    std::string line;
+    sweep.Row(0, *sweep.MakeWorker(), line);
+    std::vector<std::string> cells = Cells(line);
+    cells.erase(cells.begin());
+    const auto single = [&](bool state) {
+        cli::GivenInputs file = found;
+        file.SetOilStateFound(state);
+        cli::IniInputSource source(file, opened.context);
+        NoReportWriter none;
+        return SingleRunCells(cli::RunCalculation(source, GlobalCharts(), none, opened.context, false), false,
+                              opened.context);
+    };
+    EXPECT_EQ(cells, single(true));
+    EXPECT_NE(cells, single(false));
+    EXPECT_EQ(cells.at(2), "true"); // the temperature criterion: met at the state found
     FreeEmpiricalGraphs();
 }
 
@@ -589,7 +678,7 @@ TEST(Shard, SharesConcatenateToTheWholeRun) {
     OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
     ASSERT_TRUE(LoadEmpiricalGraphs(TARVISCO_DATA_DIR, nullptr));
     cli::SweepRequest request;
-    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini");
     request.axes = {cli::ParseSweepAxis("n=0.5:3000:5"), cli::ParseSweepAxis("l=5:90:3")};
     request.comments = {"a comment", "and another"};
     cli::Sweep sweep(std::move(request), opened.context);
@@ -623,11 +712,11 @@ TEST(SweepAxis, ValuesRunFromEndToEnd) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const cli::SweepAxis axis = cli::ParseSweepAxis(c.text);
-        ASSERT_EQ(axis.values.size(), c.values.size());
-        for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_NEAR(axis.values[i], c.values[i], 1e-12 * c.values[i]);
-        EXPECT_EQ(axis.values.front(), c.values.front()); // the ends exactly as typed
-        EXPECT_EQ(axis.values.back(), c.values.back());
+        const std::vector<double> values = cli::ParseSweepAxis(c.text).span.Values();
+        ASSERT_EQ(values.size(), c.values.size());
+        for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_NEAR(values[i], c.values[i], 1e-12 * c.values[i]);
+        EXPECT_EQ(values.front(), c.values.front()); // the ends exactly as typed
+        EXPECT_EQ(values.back(), c.values.back());
     }
     for (const char* bad : {"F=1:2:0", "F=1:2:1", "F=1:2:2.5", "F=a:2:3", "F=1:2:3:lin", "F", "F=-1:2:3:log"})
         EXPECT_ANY_THROW(cli::ParseSweepAxis(bad)) << bad;
@@ -644,7 +733,7 @@ TEST(Sweep, GridsBeyondTheLimitAreRefusedInWords) {
     }
     OpenedInstallation opened = OpenInstallation(TARVISCO_DATA_DIR, "english");
     cli::SweepRequest request;
-    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini").Texts();
+    request.file = cli::ReadInputFile(fs::path(TARVISCO_DATA_DIR) / "example.ini");
     request.axes = {cli::ParseSweepAxis("F=1000:20000:1000"), cli::ParseSweepAxis("n=100:3000:1000"),
                     cli::ParseSweepAxis("t=50:80:1000")};
     try {

@@ -16,15 +16,15 @@
 namespace tarvisco {
 namespace {
 
-TEST(GridValues, EndsAsGivenEvenlyOrInEqualRatios) {
-    EXPECT_EQ(GridValues(20, 100, 5, false), (std::vector<double>{20, 40, 60, 80, 100}));
-    EXPECT_EQ(GridValues(7, 7, 1, true), std::vector<double>{7});
-    const std::vector<double> log = GridValues(0.3, 3000, 5, true);
+TEST(GridSpan, EndsAsGivenEvenlyOrInEqualRatios) {
+    EXPECT_EQ((GridSpan{20, 100, 5, false}.Values()), (std::vector<double>{20, 40, 60, 80, 100}));
+    EXPECT_EQ((GridSpan{7, 7, 1, true}.Values()), std::vector<double>{7});
+    const std::vector<double> log = GridSpan{0.3, 3000, 5, true}.Values();
     ASSERT_EQ(log.size(), 5u);
     EXPECT_EQ(log.front(), 0.3);
     EXPECT_EQ(log.back(), 3000);
     for (std::size_t i = 1; i < log.size(); ++i) EXPECT_NEAR(log[i] / log[i - 1], 10, 1e-12);
-    const std::vector<double> falling = GridValues(100, 20, 3, false);
+    const std::vector<double> falling = GridSpan{100, 20, 3, false}.Values();
     EXPECT_EQ(falling, (std::vector<double>{100, 60, 20}));
 }
 
@@ -61,8 +61,8 @@ TEST(DesignMap, EveryPointIsTheSingleRunAtItsInputs) {
 
     DesignMapRequest request;
     request.base = read.inputs;
-    request.x = {FindInputKey("F"), GridValues(300, 2e6, 4, true)};
-    request.y = {FindInputKey("n"), GridValues(0.5, 20000, 5, true)};
+    request.x = {FindInputKey("F"), {300, 2e6, 4, true}};
+    request.y = {FindInputKey("n"), {0.5, 20000, 5, true}};
     request.xLogarithmic = request.yLogarithmic = true;
     request.operatingTemperature = true;
     const auto map = ComputeDesignMap(request, shipped.context, charts);
@@ -114,8 +114,8 @@ TEST(DesignMap, StopsWhenCancelled) {
     cli::IniInputSource source(cli::ReadInputFile(test::DataPath("example.ini")).Texts(), shipped.context);
     DesignMapRequest request;
     request.base = ReadInputs(source, shipped.context).inputs;
-    request.x = {FindInputKey("l"), GridValues(30, 60, 3, false)};
-    request.y = {FindInputKey("d"), GridValues(50, 70, 3, false)};
+    request.x = {FindInputKey("l"), {30, 60, 3, false}};
+    request.y = {FindInputKey("d"), {50, 70, 3, false}};
     int asked = 0;
     EXPECT_FALSE(ComputeDesignMap(request, shipped.context, charts, [&] { return ++asked > 1; }));
     EXPECT_EQ(asked, 2); // after the first column

@@ -128,8 +128,8 @@ TEST_F(DesignMapTabTest, PicturesReadThePointerAndAWideChartFitsItsHeightAtItsRe
 TEST_F(DesignMapTabTest, MapIsTheCoreGridAndAPointPickedGoesIntoTheMainWindow) {
     ModalCloser closer;
     const DesignMap& map = *tab->Map();
-    EXPECT_EQ(map.x, GridValues(22.5, 67.5, 21, false));
-    EXPECT_EQ(map.y, GridValues(30, 90, 21, false));
+    EXPECT_EQ(map.x, (GridSpan{22.5, 67.5, 21, false}.Values()));
+    EXPECT_EQ(map.y, (GridSpan{30, 90, 21, false}.Values()));
     EXPECT_EQ(map.xTitle, InputLabel("BearingLengthEdit"));
     EXPECT_EQ(map.yTitle, InputLabel("ShaftDiameterEdit"));
     ASSERT_TRUE(map.design);
@@ -137,8 +137,8 @@ TEST_F(DesignMapTabTest, MapIsTheCoreGridAndAPointPickedGoesIntoTheMainWindow) {
 
     DesignMapRequest request;
     request.base = last_.calculation.state;
-    request.x = {FindInputKey("l"), map.x};
-    request.y = {FindInputKey("d"), map.y};
+    request.x = {FindInputKey("l"), {22.5, 67.5, 21, false}};
+    request.y = {FindInputKey("d"), {30, 90, 21, false}};
     request.operatingTemperature = true;
     const auto core = ComputeDesignMap(request, CurrentInstallation(), GlobalCharts());
     ASSERT_TRUE(core);
