@@ -3,6 +3,9 @@
 
 #include <QAbstractItemView>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 #include <QFocusEvent>
 
@@ -15,6 +18,20 @@ namespace tarvisco {
 namespace {
 
 const QColor InvalidColor(255, 76, 42);
+
+// The width a closed, not editable list needs to show its longest name whole.
+int ClosedWidthFor(const QComboBox& combo) {
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        widest = std::max(widest, combo.fontMetrics().horizontalAdvance(combo.itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = false;
+    option.frame = combo.hasFrame();
+    return combo.style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, combo.fontMetrics().height()), &combo)
+        .width();
+}
 
 } // namespace
 
@@ -74,7 +91,10 @@ void TMainForm::FillCombos() {
         // calculation and the design files keep the data document's name.
         for (const std::string& name : choices->names) combo->addItem(Qs(installation.Text(name)), Qs(name));
         combo->setCurrentIndex(choices->selected);
-        // A name longer than the box shows whole in the open list and in the box's tool tip.
+        // Every name shows whole in the closed box too: it is widened for the
+        // longest name once, as the lists are filled, and so never with a choice.
+        combo->setMinimumWidth(std::max(combo->minimumWidth(), ClosedWidthFor(*combo)));
+        // The open list is as wide again; the box's tool tip names the choice.
         QAbstractItemView* list = combo->view();
         list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
                               list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));

@@ -2,6 +2,7 @@
 // stale results marked, a failed report beside the results, the status line
 // naming a rejected input, pick-lists, and designs kept in files.
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QUrl>
 #include <fstream>
@@ -434,8 +436,9 @@ protected:
 };
 
 // The window in each language after the shipped designs are computed: it
-// keeps its size, every result shows whole in engineering units, and the
-// advice fits its panel. Czech with the regional decimal comma.
+// keeps its size, every result and every list's choice shows whole, in
+// engineering units, and the advice fits its panel. Czech with the regional
+// decimal comma.
 class ShippedWindowLanguageTest : public ShippedWindowTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void Prepare() override {
@@ -455,6 +458,19 @@ TEST_P(ShippedWindowLanguageTest, KeepsItsSizeAndShowsResultsAndAdviceWhole) {
     const QSize size = form->size();
     auto* adviceScroll = form->findChild<QScrollArea*>("ProblemScroll");
     ASSERT_NE(adviceScroll, nullptr);
+    // Each name of each list, the bearing materials' long ones among them, shows
+    // whole in the closed box, not only in the open list and the tool tip.
+    for (QComboBox* combo : form->findChildren<QComboBox*>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.frame = combo->hasFrame();
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        EXPECT_GT(combo->count(), 0) << combo->objectName().toStdString();
+        for (int i = 0; i < combo->count(); ++i)
+            EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), field.width() - 2)
+                << combo->objectName().toStdString() << ": " << combo->itemText(i).toStdString();
+    }
     const struct {
         const char* design;
         int adviceLines;
