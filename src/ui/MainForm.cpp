@@ -9,6 +9,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "AboutForm.h"
 #include "AnalysisForm.h"
 #include "Common.h"
@@ -234,6 +236,7 @@ QWidget* TMainForm::CreateDisplayPanel(QWidget* parent) {
     display->setContentsMargins(0, 0, 0, 0);
     display->setSpacing(4);
     DisplayImage = new TImage("DisplayImage", QSize(320, 480), DisplayPanel);
+    DisplayImage->MayShrinkTo(240);
     display->addWidget(DisplayImage);
     // Over the picture: the task's name, and at its right, while advice is listed, the warning sign.
     auto* over = new QGridLayout(DisplayImage);
@@ -249,26 +252,37 @@ QWidget* TMainForm::CreateDisplayPanel(QWidget* parent) {
     over->setColumnMinimumWidth(1, 72);
     over->setColumnStretch(0, 1);
     over->setRowStretch(1, 1);
-    // The advice has the panel's whole width under the picture: three advice
-    // lines fit in either language. More than the panel holds scrolls there
-    // instead of growing the window.
+    // The advice has the panel's whole width under the picture, and the height
+    // its lines need (FitAdvice): the picture gives way to a long advice rather
+    // than the window growing, and only what half the picture cannot make room
+    // for would scroll.
     auto* advice = new QHBoxLayout;
-    advice->setContentsMargins(8, 0, 7, 4);
-    auto* adviceScroll = new QScrollArea(DisplayPanel);
-    adviceScroll->setObjectName("ProblemScroll");
-    adviceScroll->setFrameShape(QFrame::NoFrame);
-    adviceScroll->setWidgetResizable(true);
-    adviceScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    adviceScroll->setMinimumHeight(139);
-    adviceScroll->viewport()->setAutoFillBackground(false);
-    ProblemText = Label("ProblemText", adviceScroll);
+    advice->setContentsMargins(AdviceMargins);
+    adviceScroll_ = new QScrollArea(DisplayPanel);
+    adviceScroll_->setObjectName("ProblemScroll");
+    adviceScroll_->setFrameShape(QFrame::NoFrame);
+    adviceScroll_->setWidgetResizable(true);
+    adviceScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its height is the one FitAdvice sets, and what the picture leaves over.
+    adviceScroll_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    adviceScroll_->viewport()->setAutoFillBackground(false);
+    ProblemText = Label("ProblemText", adviceScroll_);
     ProblemText->setWordWrap(true);
     ProblemText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProblemText->setAutoFillBackground(false);
-    adviceScroll->setWidget(ProblemText);
-    advice->addWidget(adviceScroll, 1);
+    adviceScroll_->setWidget(ProblemText);
+    advice->addWidget(adviceScroll_, 1);
     display->addLayout(advice, 1);
     return DisplayPanel;
+}
+
+void TMainForm::FitAdvice() {
+    const int width = DisplayPanel->minimumWidth() - AdviceMargins.left() - AdviceMargins.right();
+    // Never more than the inputs and results beside leave: the window keeps its size.
+    const int room = CalculationPanel->minimumSizeHint().height() - DisplayImage->minimumHeight() -
+                     DisplayPanel->layout()->spacing() - AdviceMargins.top() - AdviceMargins.bottom();
+    const int lines = ProblemText->text().isEmpty() ? 0 : ProblemText->heightForWidth(width);
+    adviceScroll_->setMinimumHeight(std::clamp(lines, 0, std::max(room, 0)));
 }
 
 // Right: inputs and results, one box under the other.

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
+#include <QMargins>
 #include <QMenu>
+#include <QScrollArea>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -170,6 +172,8 @@ private:
     void FormCreate();
     void TranslateCaptions();
     void SetButtonHint(QWidget* control, const QString& hint);
+    // The advice's height: that of its lines, at most what the window has room for.
+    void FitAdvice();
     void ShowPicture(int index);
 
     // Inputs and their marks (MainFormInputs.cpp).
@@ -223,6 +227,9 @@ private:
     // The rotor mass and the load limit of the design: the analysis window's
     // own fields once it is made.
     struct LimitsChoice CurrentLimitsChoice() const;
+    // The advice's margins within the display panel.
+    static constexpr QMargins AdviceMargins{8, 0, 7, 4};
+    QScrollArea* adviceScroll_ = nullptr;
     class TAnalysisForm* analysis_ = nullptr;
     std::unique_ptr<struct LimitsChoice> limitsChoice_;
     std::optional<ComputeResult> lastComputed_; // what a window made later shows first

@@ -271,6 +271,7 @@ void TMainForm::SetProblemText(const std::string& text) {
     problemText_ = text;
     ProblemText->setText(DisplayLines(Qs(text)));
     ProblemIndicator->setVisible(!text.empty());
+    FitAdvice();
 }
 
 void TMainForm::ResetResultColors() {

@@ -1,7 +1,9 @@
 #include "Widgets.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QImage>
 #include <QPainter>
 
 #include "InstallationContext.h"
@@ -42,16 +44,35 @@ void TImage::SetPicture(QSvgRenderer* picture, int index) {
     update();
 }
 
+void TImage::MayShrinkTo(int minimumHeight) {
+    setMinimumSize(size_.width(), std::min(minimumHeight, size_.height()));
+    setMaximumSize(size_);
+}
+
 void TImage::paintEvent(QPaintEvent*) {
     if (!picture_ || !picture_->isValid()) return;
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (renderedFrom_ != picture_.data() || rendered_.size() != pixels || rendered_.devicePixelRatio() != ratio) {
-        rendered_ = QPixmap(pixels);
-        rendered_.fill(Qt::transparent);
-        QPainter canvas(&rendered_);
-        picture_->render(&canvas, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter canvas(&image);
+        QRectF place(QPointF(0, 0), QSizeF(pixels));
+        if (height() < size_.height()) {
+            const QSizeF drawn = QSizeF(size_).scaled(place.size(), Qt::KeepAspectRatio);
+            place = QRectF(QPointF((place.width() - drawn.width()) / 2, 0), drawn);
+        }
+        picture_->render(&canvas, place);
+        if (const int left = static_cast<int>(std::ceil(place.left())); left > 0) {
+            // a column inside the picture, clear of its antialiased edge
+            const int right = static_cast<int>(std::floor(place.right())) - 1;
+            const QImage leftColumn = image.copy(left + 1, 0, 1, pixels.height());
+            const QImage rightColumn = image.copy(right - 1, 0, 1, pixels.height());
+            canvas.drawImage(QRect(0, 0, left + 1, pixels.height()), leftColumn);
+            canvas.drawImage(QRect(right, 0, pixels.width() - right, pixels.height()), rightColumn);
+        }
         canvas.end();
+        rendered_ = QPixmap::fromImage(image);
         rendered_.setDevicePixelRatio(ratio);
         renderedFrom_ = picture_.data();
     }

@@ -41,8 +41,14 @@ public:
     void SetPicture(QSvgRenderer* picture, int index);
     QSvgRenderer* Picture() const { return picture_; }
     int PictureIndex() const { return index_; }
+    // The control may be made shorter, down to minimumHeight: the picture is
+    // then drawn smaller in its proportions, centred, its outer columns drawn
+    // on to the sides so that its background fills the width.
+    void MayShrinkTo(int minimumHeight);
     QSize sizeHint() const override { return size_; }
-    QSize minimumSizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+    // Texts laid over the picture wrap within it; they do not make it taller.
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

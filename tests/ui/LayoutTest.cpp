@@ -2,6 +2,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "AboutForm.h"
@@ -64,7 +66,9 @@ protected:
 };
 
 TEST_P(LayoutTest, MainWindowTextsFit) {
-    // The longest texts the window shows: each result at its widest and four advice lines.
+    // The longest texts the window shows: each result at its widest, and the
+    // advice of every failed criterion, the Sommerfeld number's with its whirl,
+    // with the two lines of a heat balance not found.
     const std::string mean = TranslateUI("mean");
     const std::string unmet = TranslateUI("unmet"), met = TranslateUI("met");
     const std::string close = "107.70 °C ≈ 108.00 °C ≥ 90 °C, " + TranslateUI("not complies");
@@ -79,17 +83,28 @@ TEST_P(LayoutTest, MainWindowTextsFit) {
     };
     for (const auto& [name, text] : results) MainForm->SetResultText(name, text);
     std::string advice;
-    for (const char* key : {"ADV:RELATIVE_CLEARANCE_COND_UNMET", "ADV:SOMMERFELD_OUT_OF_RANGE",
-                            "ADV:LUBRICATION_COND_UNMET", "ADV:LUBRICANT_TEMP_COND_UNMET"})
-        advice = AppendProblem(advice, TranslateUI(key));
+    for (const std::string& line :
+         {TranslateUI("ADV:RELATIVE_CLEARANCE_COND_UNMET"),
+          TranslateUI("ADV:SOMMERFELD_OUT_OF_RANGE") + ": So = 0.008; " + TranslateUI("ADV:LOW_SOMMERFELD_WHIRL"),
+          TranslateUI("ADV:LUBRICATION_COND_UNMET"), TranslateUI("ADV:LUBRICANT_TEMP_COND_UNMET"),
+          TranslateUI("ERR:NO_THERMAL_EQUILIBRIUM"), TranslateUI("ADV:NO_OPERATING_TEMPERATURE")})
+        advice = AppendProblem(advice, line);
     MainForm->SetProblemText(advice);
     ExpectNothingClipped(MainForm);
     // A list's choice longer than its box is named whole when the box is pointed at.
     for (QWidget* box : {MainForm->BearingParameterBox, MainForm->LubricationParameterBox})
         for (QComboBox* combo : box->findChildren<QComboBox*>())
             EXPECT_EQ(combo->toolTip(), combo->currentText()) << combo->objectName().toStdString();
-    // The advice scrolls inside the panel rather than pushing the window taller.
+    // The advice reads whole, the picture above making room for it, and the window is no taller for it.
+    MainForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    auto* adviceScroll = MainForm->findChild<QScrollArea*>("ProblemScroll");
+    ASSERT_NE(adviceScroll, nullptr);
+    EXPECT_EQ(adviceScroll->verticalScrollBar()->maximum(), 0)
+        << MainForm->ProblemText->height() << " in " << adviceScroll->viewport()->height();
+    EXPECT_LT(MainForm->DisplayImage->height(), MainForm->DisplayImage->sizeHint().height());
     EXPECT_LE(MainForm->DisplayPanel->geometry().bottom(), MainForm->centralWidget()->height());
+    EXPECT_LE(MainForm->centralWidget()->height(), MainForm->CalculationPanel->minimumSizeHint().height());
 }
 
 TEST_P(LayoutTest, DialogTextsFit) {

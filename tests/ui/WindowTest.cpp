@@ -437,8 +437,8 @@ protected:
 
 // The window in each language after the shipped designs are computed: it
 // keeps its size, every result and every list's choice shows whole, in
-// engineering units, and the advice fits its panel. Czech with the regional
-// decimal comma.
+// engineering units, and the advice fits its panel, the longest a calculation
+// gives too. Czech with the regional decimal comma.
 class ShippedWindowLanguageTest : public ShippedWindowTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void Prepare() override {
@@ -471,6 +471,13 @@ TEST_P(ShippedWindowLanguageTest, KeepsItsSizeAndShowsResultsAndAdviceWhole) {
             EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), field.width() - 2)
                 << combo->objectName().toStdString() << ": " << combo->itemText(i).toStdString();
     }
+    // Every criterion fails and the heat balance is not found: the advice of
+    // each, the Sommerfeld number's with the whirl, and the two lines of no balance.
+    folder.Write("six-advice.ini", "[input]\nShaftDiameterEdit=60\nBearingLengthEdit=45\nShaftRoughnessCombo=12.5\n"
+                                   "BearingRoughnessCombo=12.5\nHoleImpositionPrecisionCombo=H7\n"
+                                   "ShaftImpositionPrecisionCombo=c11\nExtLoadEdit=300\nRevPerMinEdit=30000\n"
+                                   "LubricationMeanCombo=Oil hole\nInputPressureEdit=20000\nInputTemperatureEdit=40\n"
+                                   "ExpectedOutputTemperatureEdit=50\nOilTypeCombo=ISO VG 32\n");
     const struct {
         const char* design;
         int adviceLines;
@@ -480,9 +487,11 @@ TEST_P(ShippedWindowLanguageTest, KeepsItsSizeAndShowsResultsAndAdviceWhole) {
         const char* density;
         const char* convertedEdit; // the speed not typed, converted from the other
         const char* converted;
+        bool findOperatingTemperature = false;
     } cases[] = {
         {"example.ini", 0, "2", "46", "858.75", "RevPerMinEdit", "763.94"},
         {"example-failing.ini", 3, "1.5", "32", "853.75", "RevolutionsEdit", "80.006"},
+        {"six-advice.ini", 6, "0.2", "32", "853.75", "RevolutionsEdit", "3141.6", true},
     };
     const auto regional = [&](QString text) { return Czech() ? text.replace('.', ',') : text; };
     for (const auto& c : cases) {
@@ -493,7 +502,9 @@ TEST_P(ShippedWindowLanguageTest, KeepsItsSizeAndShowsResultsAndAdviceWhole) {
         EXPECT_EQ(form->ViscosityEdit->text(), regional(c.viscosity));
         EXPECT_EQ(form->DensityEdit->text(), regional(c.density));
         EXPECT_EQ(Edit(c.convertedEdit)->text(), regional(c.converted));
-        form->ComputeButton->click();
+        (c.findOperatingTemperature ? static_cast<QAbstractButton*>(form->OperatingTemperatureButton)
+                                    : form->ComputeButton)
+            ->click();
         Pump();
         EXPECT_TRUE(closer.Boxes().empty()) << closer.Texts().join(" | ").toStdString();
 
@@ -517,6 +528,9 @@ TEST_P(ShippedWindowLanguageTest, KeepsItsSizeAndShowsResultsAndAdviceWhole) {
         EXPECT_EQ(form->ProblemIndicator->isVisible(), c.adviceLines > 0);
         EXPECT_EQ(adviceScroll->verticalScrollBar()->maximum(), 0)
             << form->ProblemText->height() << " in " << adviceScroll->viewport()->height();
+        // The picture above gives way only to more advice than the room under it holds.
+        EXPECT_EQ(form->DisplayImage->height() == form->DisplayImage->sizeHint().height(), c.adviceLines <= 3)
+            << form->DisplayImage->height();
     }
     // Nor does the status line of a rejected input make it grow.
     form->ShaftDiameterEdit->setText("0");
