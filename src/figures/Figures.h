@@ -16,10 +16,7 @@
 #include "DesignMap.h"
 #include "FilmView.h"
 #include "Study.h"
-
-namespace plot {
-class XYPlot;
-}
+#include "XYPlot.h"
 
 namespace tarvisco::figures {
 
@@ -82,6 +79,12 @@ Figure FilmMidplaneFigure(const FilmView& film, const TextOf& text, char decimal
                           const QString& clearance = QString());
 // h_min and the outlet temperature over speed or load, with the limits.
 Figure StudyFigure(const Study& study, const TextOf& text, char decimalSeparator, const QString& clearance = QString());
+// Its two plots: h_min above, the outlet temperature below, each in half the figure's height.
+struct StudyPlots {
+    plot::XYPlot film, heat;
+};
+StudyPlots StudyPlotsOf(const Study& study, const TextOf& text, char decimalSeparator,
+                        const QString& clearance = QString());
 // The eight film coefficients over speed, each speed at its own heat balance: stiffness above, damping below.
 Figure CoefficientsFigure(const CoefficientStudy& study, const TextOf& text, char decimalSeparator,
                           const QString& clearance = QString());

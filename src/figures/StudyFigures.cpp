@@ -33,9 +33,8 @@ std::function<std::vector<PlotFrame>(const QRectF&)> StackedFrames(plot::XYPlot 
 
 } // namespace
 
-Figure StudyFigure(const Study& study, const TextOf& text, char sep, const QString& clearance) {
+StudyPlots StudyPlotsOf(const Study& study, const TextOf& text, char sep, const QString& clearance) {
     const bool speed = study.over == Study::Over::Speed;
-    Figure f{speed ? QStringLiteral("speed-study") : QStringLiteral("load-study"), QSize(960, 640), {}, true};
     const QString xTitle =
         speed ? text("Speed") + QStringLiteral(" n [1/min]") : text("External Load") + QStringLiteral(" F [N]");
     const QString xSymbol = speed ? QStringLiteral("n") : QStringLiteral("F");
@@ -93,10 +92,18 @@ Figure StudyFigure(const Study& study, const TextOf& text, char sep, const QStri
                               text("operating point") + QStringLiteral(": t = %1 °C").arg(Number(op.t_C, 1, sep)),
                               opColour});
     }
+    return {std::move(film), std::move(heat)};
+}
+
+Figure StudyFigure(const Study& study, const TextOf& text, char sep, const QString& clearance) {
+    const bool speed = study.over == Study::Over::Speed;
+    Figure f{speed ? QStringLiteral("speed-study") : QStringLiteral("load-study"), QSize(960, 640), {}, true};
+    StudyPlots plots = StudyPlotsOf(study, text, sep, clearance);
     bool any = false;
     for (const StudyPoint& q : study.points) any = any || q.converged;
-    f.frames = StackedFrames(film, heat);
-    f.draw = Stacked(film, heat, any ? QString() : text("No thermal equilibrium was found over this range"));
+    f.frames = StackedFrames(plots.film, plots.heat);
+    f.draw = Stacked(std::move(plots.film), std::move(plots.heat),
+                     any ? QString() : text("No thermal equilibrium was found over this range"));
     return f;
 }
 

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 
@@ -50,6 +51,21 @@ struct PlotLayout {
     Ticks xTicks, yTicks;
 };
 
+// A text over the frame: the box and alignment it is drawn with, and what it
+// covers with its halo (empty for no text).
+struct PlacedText {
+    QRectF box;
+    int flags = 0;
+    QRectF ink;
+};
+
+// Where the texts over the frame go.
+struct PlotLabels {
+    std::optional<QRectF> legend;   // with two named curves or more
+    std::vector<PlacedText> levels; // by level
+    std::vector<PlacedText> marks;  // by mark
+};
+
 class XYPlot {
 public:
     QString title;
@@ -61,6 +77,13 @@ public:
 
     // Frame and scales within area.
     PlotLayout Arrange(const QRectF& area) const;
+    // The curves as drawn: each run of points that can be drawn, in pixels.
+    std::vector<QPolygonF> Curves(const PlotLayout& layout) const;
+    // The legend and the labels of the horizontal lines each where it covers
+    // the least of the curves, then of the other texts and lines: at its usual
+    // place (legend top right, label at the left end above its line) when that
+    // is clear. Vertical lines and marked points keep their labels' places.
+    PlotLabels PlaceLabels(const PlotLayout& layout) const;
     void Draw(QPainter& p, const QRectF& area) const;
 };
 

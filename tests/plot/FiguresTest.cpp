@@ -1,6 +1,7 @@
 // The pictures of one calculation on the shipped example: the charts with
 // their readings, and what export writes.
 #include <QImage>
+#include <QLineF>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Analysis.h"
+#include "ClearanceInView.h"
 #include "CliInput.h"
 #include "EmpiricalGraph.h"
 #include "Export.h"
@@ -174,6 +177,75 @@ TEST_F(ExampleFigures, WriteFiguresWritesEveryPictureOfTheCalculationTwice) {
     }
     EXPECT_TRUE(WriteFigures(QString::fromStdString((folder.path() / "missing").string()), inputs, nullptr, Key, '.').error);
     FreeEmpiricalGraphs();
+}
+
+// Whether any of the segment from a to b lies in r.
+bool Crosses(const QPointF& a, const QPointF& b, const QRectF& r) {
+    if (r.contains(a) || r.contains(b)) return true;
+    const QLineF segment(a, b);
+    const QLineF edges[] = {{r.topLeft(), r.topRight()},
+                            {r.topRight(), r.bottomRight()},
+                            {r.bottomRight(), r.bottomLeft()},
+                            {r.bottomLeft(), r.topLeft()}};
+    for (const QLineF& edge : edges)
+        if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
+// The speed study of the example as the analysis window draws it (the fit's
+// smallest clearance, h_lim in the steps of its speed bands) and as --plots
+// writes it (the method's clearance), in each language at the picture's own
+// size: the legend and the labels of the limit lines leave every curve free,
+// the curves' ends at three times the speed and their starts among them.
+TEST_F(ExampleFigures, SpeedStudyLegendAndLineLabelsCoverNoCurve) {
+    const OperatingDataOutcome data = LoadOperatingData(shipped.context);
+    ASSERT_TRUE(data.data) << data.error;
+    const OperatingAnalysis analysis =
+        AnalyseFit(inputs, data.data->DefaultMaterial(), data.data->filmLimits, charts, false);
+    const ClearanceInView atFit = InView(DefaultClearance(&analysis), inputs, solution, &analysis);
+    ASSERT_EQ(atFit.shown, ClearanceChoice::Min);
+    Study windowStudy = SpeedStudy(atFit.studyInputs, charts);
+    ApplyFilmLimits(windowStudy, atFit.studyInputs, data.data->filmLimits);
+    const ClearanceInView atMethod = InView(ClearanceChoice::Recommended, inputs, solution, nullptr);
+    const Study plotsStudy = SpeedStudy(inputs, charts);
+    const struct {
+        const char* name;
+        const Study& study;
+        const ClearanceInView& view;
+        bool legend; // h_lim's steps beside h_min
+    } pictures[] = {{"window", windowStudy, atFit, true}, {"--plots", plotsStudy, atMethod, false}};
+
+    for (const auto& [language, separator] : {std::pair{"english", '.'}, std::pair{"czech", ','}}) {
+        const OpenedInstallation opened = OpenInstallation(test::DataDir(), std::string(language));
+        const TextOf text = [&](const std::string& key) { return QString::fromStdString(opened.context.Text(key)); };
+        for (const auto& picture : pictures) {
+            SCOPED_TRACE(std::string(language) + ", " + picture.name);
+            const StudyPlots plots =
+                StudyPlotsOf(picture.study, text, separator, ClearanceTitle(picture.view, text, separator));
+            const plot::PlotLayout layout = plots.film.Arrange(QRectF(0, 0, 960, 320));
+            const plot::PlotLabels labels = plots.film.PlaceLabels(layout);
+            ASSERT_EQ(labels.legend.has_value(), picture.legend);
+            std::vector<std::pair<QString, QRectF>> texts;
+            if (labels.legend) texts.push_back({"legend", *labels.legend});
+            for (std::size_t k = 0; k < plots.film.levels.size(); ++k)
+                if (plots.film.levels[k].orientation == Qt::Horizontal)
+                    texts.push_back({plots.film.levels[k].label, labels.levels[k].ink});
+            ASSERT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [](const auto& t) { return t.first.startsWith("R_zH + R_zL = "); }));
+            const std::vector<QPolygonF> curves = plots.film.Curves(layout);
+            ASSERT_FALSE(curves.empty());
+            for (const auto& [what, box] : texts) {
+                ASSERT_FALSE(box.isEmpty()) << what.toStdString();
+                // the curves are drawn two pixels wide
+                const QRectF covered = box.adjusted(-1, -1, 1, 1);
+                for (const QPolygonF& curve : curves)
+                    for (qsizetype i = 1; i < curve.size(); ++i)
+                        EXPECT_FALSE(Crosses(curve[i - 1], curve[i], covered))
+                            << what.toStdString() << " over the segment from (" << curve[i - 1].x() << ", "
+                            << curve[i - 1].y() << ") to (" << curve[i].x() << ", " << curve[i].y() << ")";
+            }
+        }
+    }
 }
 
 // A made-up map, 12 × 10: the film fails on the left half, the temperature on
