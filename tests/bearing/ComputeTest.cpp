@@ -456,6 +456,42 @@ TEST_F(ComputeTest, ReportFailuresEndTheCalculationWithTheSystemMessage) {
     }
 }
 
+// The analysis a calculation holds is the report's last page, in the same
+// report; a page that cannot be written drops the report as a failed section
+// does: the calculation ends with the system's message, or, keeping its
+// results, only lacks the report.
+TEST_F(ComputeTest, TheAnalysisPageEndsTheSameReport) {
+    ComputeOptions options;
+    options.analysis = OperatingAnalysis{};
+    options.analysis->limits.pLim_Pa = 5e6;
+    ComputeResult result = Compute(source, sink, charts, report, data.installation, options);
+    std::vector<std::string> expected = AllSections;
+    expected.insert(expected.end() - 1, "Analysis");
+    EXPECT_EQ(report.calls, expected);
+    ASSERT_TRUE(result.calculation.analysis);
+    EXPECT_EQ(result.calculation.analysis->limits.pLim_Pa, 5e6);
+    EXPECT_FALSE(result.reportFileName.empty());
+
+    for (const ReportFailure policy : {ReportFailure::StopCalculation, ReportFailure::KeepResults}) {
+        const bool keep = policy == ReportFailure::KeepResults;
+        SCOPED_TRACE(keep ? "keeping the results" : "stopping the calculation");
+        report = RecordingReport();
+        report.failAt = "Analysis";
+        sink = FakeSink();
+        options.reportFailure = policy;
+        result = Compute(source, sink, charts, report, data.installation, options);
+        EXPECT_EQ(report.calls.back(), "Discard");
+        EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "End"), 0);
+        EXPECT_TRUE(result.reportFileName.empty());
+        EXPECT_EQ(sink.reportFileName, std::optional<std::string>(""));
+        EXPECT_EQ(result.reportFailure, "disk full");
+        EXPECT_EQ(result.stop, keep ? StopKind::None : StopKind::Stopped);
+        EXPECT_EQ(sink.errors,
+                  keep ? std::vector<std::string>{} : std::vector<std::string>{"ERR:REPORT_FAILED: disk full"});
+        EXPECT_TRUE(result.quantities.count("t_c")); // the method went through
+    }
+}
+
 // Far from the charts' curves the nearest curve says nothing about the
 // bearing: such an l/d is refused, naming the span covered, with the bearing
 // length marked; within 10 % of the span the nearest curve still serves.
