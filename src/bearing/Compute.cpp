@@ -176,6 +176,7 @@ private:
         }
 
         result_.quantities = QuantitiesOf(inputs, solution, computed);
+        result_.computed = computed;
         if (shown >= Stage::Clearance) result_.clearanceMet = solution.clearanceMet;
         if (shown >= Stage::FilmThickness) result_.lubricationMet = solution.lubricationMet;
         if (shown >= Stage::Warming) result_.temperatureMet = solution.temperature.met;

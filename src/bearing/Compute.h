@@ -28,8 +28,10 @@ struct ComputeResult {
     bool clearanceMet = false;
     bool lubricationMet = false;
     bool temperatureMet = false;
-    // The quantities obtained so far, by the names of QuantityNames().
+    // The quantities obtained so far, by the names of QuantityNames(), and the
+    // stage they go up to: the method's, or where a failed report stopped it.
     std::map<std::string, double> quantities;
+    Stage computed = Stage::Inputs;
     // The six result texts by control name, as the sink received them.
     std::map<std::string, std::string> results;
     // The advice lines (translated, without "● " and "...") and the joined text.

@@ -415,13 +415,12 @@ void PrintText(const Outcome& outcome, const Session& session) {
 }
 
 // The film solved at the calculation's So and l/d, beside the chart's lambda;
-// null when the calculation stopped before So or the solver cannot reach it.
+// null when the calculation stopped before them (a failed report stops the
+// results where it failed) or the solver cannot reach them.
 nlohmann::ordered_json FilmJson(const ComputeResult& r) {
-    const auto q = [&](const char* name) {
-        const auto it = r.quantities.find(name);
-        return it != r.quantities.end() ? it->second : std::nan("");
-    };
-    const std::optional<cli::FilmAtPoint> film = cli::SolveFilm(q);
+    if (r.computed < Stage::FilmThickness) return nullptr;
+    const Calculation& c = r.calculation;
+    const std::optional<cli::FilmAtPoint> film = cli::FilmAt(c.state, c.solution);
     if (!film) return nullptr;
     const film::OperatingPoint& p = film->point;
     const film::OperatingPointSI& si = film->si;
@@ -445,7 +444,7 @@ nlohmann::ordered_json FilmJson(const ComputeResult& r) {
     j["D_dimensionless"] = matrix(p.damping);
     j["omega_threshold"] = number(si.thresholdSpeed);
     j["whirl_ratio"] = number(p.whirlRatio);
-    j["chart_lambda"] = number(q("lambda"));
+    j["chart_lambda"] = number(c.solution.lambda);
     return j;
 }
 

@@ -437,7 +437,10 @@ TEST_F(ComputeTest, ReportFailuresEndTheCalculationWithTheSystemMessage) {
         bool fileNameCleared;
         std::size_t ends;
         std::size_t discards;
-    } cases[] = {{"Begin", false, 0, 0}, {"Friction", true, 0, 1}, {"End", true, 1, 0}};
+        Stage computed; // how far the quantities given go
+    } cases[] = {{"Begin", false, 0, 0, Stage::Inputs},
+                 {"Friction", true, 0, 1, Stage::Friction},
+                 {"End", true, 1, 0, Stage::Warming}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failAt);
         report = RecordingReport();
@@ -453,6 +456,9 @@ TEST_F(ComputeTest, ReportFailuresEndTheCalculationWithTheSystemMessage) {
         EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "End"), c.ends);
         EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "Discard"), c.discards);
         EXPECT_TRUE(sink.highlighted.empty());
+        EXPECT_EQ(result.computed, c.computed);
+        EXPECT_EQ(result.quantities.count("P"), c.computed >= Stage::Friction);
+        EXPECT_EQ(result.quantities.count("Q_c"), c.computed >= Stage::OilFlow);
     }
 }
 
