@@ -190,9 +190,8 @@ private:
 
 } // namespace
 
-void WriteAnalysisPage(const OperatingAnalysis& analysis, const BearingInputs& inputs,
-                       const Installation& installation) {
-    AnalysisPage(analysis, inputs, installation).Write();
+void WriteAnalysisPage(const OperatingAnalysis& analysis, const Installation& installation) {
+    AnalysisPage(analysis, analysis.inputs, installation).Write();
 }
 
 } // namespace tarvisco

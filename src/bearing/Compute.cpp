@@ -121,8 +121,7 @@ public:
     ComputeRun(InputSource& source, ResultSink& sink, ChartReader& charts, ReportWriter& report,
                const Installation& installation, ComputeOptions options)
         : source_(source), sink_(sink), charts_(charts), report_(report), installation_(installation),
-          viscosityFromLaw_(options.viscosityFromLaw), operatingTemperature_(options.operatingTemperature),
-          reportFailure_(options.reportFailure) {}
+          options_(std::move(options)) {}
 
     ComputeResult Run() {
         ClearProblems(source_, sink_);
@@ -144,10 +143,11 @@ private:
     void Steps() {
         CalculationRequest request;
         request.read = ReadInputs(source_, installation_);
-        request.operatingTemperature = operatingTemperature_;
-        request.viscosityFromLaw = viscosityFromLaw_;
-        if (operatingTemperature_) request.ranges = ReadStateRanges(installation_);
+        request.operatingTemperature = options_.operatingTemperature;
+        request.viscosityFromLaw = options_.viscosityFromLaw;
+        if (options_.operatingTemperature) request.ranges = ReadStateRanges(installation_);
         result_.calculation = Calculate(request, charts_);
+        result_.calculation.analysis = std::move(options_.analysis);
         const Calculation& calculation = result_.calculation;
         if (calculation.rejection) {
             Rejected(calculation, *calculation.rejection);
@@ -159,54 +159,24 @@ private:
         // The report, up to where the method got. A write error either ends the
         // calculation where that section stands in the method, or leaves the
         // results whole and only says that the report is missing.
-        // computed: the quantities a failed report leaves; shown: what the window got before it.
-        const bool keep = reportFailure_ == ReportFailure::KeepResults;
-        Stage computed = Stage::Warming, shown = solution.stage;
-        bool verdicts = true;
+        const bool keep = options_.reportFailure == ReportFailure::KeepResults;
+        const WrittenReport written = WriteReport(report_, calculation, options_.reportFailure);
+        const Stage computed = written.computed, shown = written.shown;
+        const bool verdicts = written.verdicts;
         std::optional<std::string> reportError;
-        const auto failed = [&](const std::exception& error) {
-            reportError = installation_.Text(errors::ReportFailed) + ": " + error.what();
-            result_.reportFailure = error.what();
-            if (!keep) verdicts = false;
-            Disown();
-        };
-        try {
-            report_.Begin();
-            reportBegun_ = true;
-        } catch (const std::exception& error) {
-            failed(error);
-            if (!keep) computed = shown = Stage::Inputs;
-        }
-        if (!reportError) {
-            for (const ReportSection section : AllReportSections) {
-                if (StageNeeded(section) > solution.stage) break;
-                try {
-                    report_.Write(section, inputs, solution);
-                } catch (const std::exception& error) {
-                    failed(error);
-                    if (!keep) {
-                        computed = StageNeeded(section);
-                        shown = ShownBefore(section);
-                    }
-                    break;
-                }
-            }
-            // A report takes its name only when complete; a failed one leaves nothing.
-            if (reportError) {
-                report_.Discard();
-            } else {
-                try {
-                    report_.End();
-                    result_.reportPath = report_.Path();
-                    result_.reportFileName = std::filesystem::path(result_.reportPath).filename().string();
-                    sink_.SetReportFileName(result_.reportFileName);
-                } catch (const std::exception& error) {
-                    failed(error);
-                }
-            }
+        if (!written.failure.empty()) {
+            reportError = installation_.Text(errors::ReportFailed) + ": " + written.failure;
+            result_.reportFailure = written.failure;
+            // An incomplete report is not offered, nor the one before it as if it were this calculation's.
+            if (written.begun) sink_.SetReportFileName({});
+        } else {
+            result_.reportPath = written.path;
+            result_.reportFileName = std::filesystem::path(written.path).filename().string();
+            sink_.SetReportFileName(result_.reportFileName);
         }
 
         result_.quantities = QuantitiesOf(inputs, solution, computed);
+        result_.computed = computed;
         if (shown >= Stage::Clearance) result_.clearanceMet = solution.clearanceMet;
         if (shown >= Stage::FilmThickness) result_.lubricationMet = solution.lubricationMet;
         if (shown >= Stage::Warming) result_.temperatureMet = solution.temperature.met;
@@ -261,24 +231,12 @@ private:
         sink_.ShowError(message);
     }
 
-    // A report whose writing failed is incomplete: the window must not offer
-    // it, nor the one before it as if it were this calculation's.
-    void Disown() {
-        if (!reportBegun_) return;
-        result_.reportFileName.clear();
-        result_.reportPath.clear();
-        sink_.SetReportFileName({});
-    }
-
     InputSource& source_;
     ResultSink& sink_;
     ChartReader& charts_;
     ReportWriter& report_;
     const Installation& installation_;
-    bool viscosityFromLaw_;
-    bool operatingTemperature_;
-    ReportFailure reportFailure_;
-    bool reportBegun_ = false;
+    ComputeOptions options_;
     ComputeResult result_;
 };
 
@@ -299,20 +257,50 @@ ComputeResult Compute(InputSource& source, ResultSink& sink) {
     return Compute(source, sink, GlobalCharts(), report, installation);
 }
 
-std::string WriteReport(ReportWriter& report, const BearingInputs& state, const BearingSolution& solution) {
-    report.Begin();
+WrittenReport WriteReport(ReportWriter& report, const Calculation& calculation, ReportFailure policy) {
+    const BearingSolution& solution = calculation.solution;
+    const bool keep = policy == ReportFailure::KeepResults;
+    WrittenReport written;
+    written.shown = solution.stage;
+    const auto failed = [&](const std::exception& error, Stage computed, Stage shown) {
+        written.failure = error.what();
+        if (keep) return;
+        written.verdicts = false;
+        written.computed = computed;
+        written.shown = shown;
+    };
     try {
-        // As the calculation writes it: each section once the method got that far.
-        for (const ReportSection section : AllReportSections) {
-            if (StageNeeded(section) > solution.stage) break;
-            report.Write(section, state, solution);
-        }
-        report.End();
-    } catch (...) {
-        report.Discard();
-        throw;
+        report.Begin();
+        written.begun = true;
+    } catch (const std::exception& error) {
+        failed(error, Stage::Inputs, Stage::Inputs);
+        return written;
     }
-    return report.Path();
+    for (const ReportSection section : AllReportSections) {
+        if (StageNeeded(section) > solution.stage) break;
+        try {
+            report.Write(section, calculation.state, solution);
+        } catch (const std::exception& error) {
+            failed(error, StageNeeded(section), ShownBefore(section));
+            // A report takes its name only when complete; a failed one leaves nothing.
+            report.Discard();
+            return written;
+        }
+    }
+    if (calculation.analysis) try {
+            report.WriteAnalysis(*calculation.analysis);
+        } catch (const std::exception& error) {
+            failed(error, written.computed, written.shown);
+            report.Discard();
+            return written;
+        }
+    try {
+        report.End();
+        written.path = report.Path();
+    } catch (const std::exception& error) {
+        failed(error, written.computed, written.shown);
+    }
+    return written;
 }
 
 void ShowNoOperatingTemperature(const OperatingTemperature& found, ComputeResult& result, ResultSink& sink,

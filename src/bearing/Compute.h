@@ -2,6 +2,7 @@
 // One calculation as the window and the command line run it: read the inputs,
 // solve the method, write the report, show the results.
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ struct ComputeResult {
     bool clearanceMet = false;
     bool lubricationMet = false;
     bool temperatureMet = false;
-    // The quantities obtained so far, by the names of QuantityNames().
+    // The quantities obtained so far, by the names of QuantityNames(), and the
+    // stage they go up to: the method's, or where a failed report stopped it.
     std::map<std::string, double> quantities;
+    Stage computed = Stage::Inputs;
     // The six result texts by control name, as the sink received them.
     std::map<std::string, std::string> results;
     // The advice lines (translated, without "● " and "...") and the joined text.
@@ -59,6 +62,9 @@ struct ComputeOptions {
     // Find the operating temperature first and run the method at the state found.
     bool operatingTemperature = false;
     ReportFailure reportFailure = ReportFailure::StopCalculation;
+    // The operating analysis made of these inputs beforehand: the calculation
+    // holds it, and its report adds its page.
+    std::optional<OperatingAnalysis> analysis = std::nullopt;
 };
 
 // The quantities of the inputs and of the solution up to a stage, by name.
@@ -77,10 +83,24 @@ ComputeResult Compute(InputSource& source, ResultSink& sink, ChartReader& charts
 ComputeResult Compute(InputSource& source, ResultSink& sink, ChartReader& charts, ReportWriter& report);
 ComputeResult Compute(InputSource& source, ResultSink& sink);
 
-// The report of a calculation made earlier, written now: the method's sections
-// as far as it got, at the state it ran at. Returns the report's full path;
-// raises when it cannot be written, and nothing of it is then left.
-std::string WriteReport(ReportWriter& report, const BearingInputs& state, const BearingSolution& solution);
+// What writing a calculation's report came to.
+struct WrittenReport {
+    std::string path;    // full path of the report once complete, "" otherwise
+    std::string failure; // why it could not be written ("" when it was)
+    bool begun = false;  // Begin succeeded (a failed report was begun: nothing of it is left)
+    // With StopCalculation, where a failure leaves the results: the quantities
+    // they keep, what the window had shown before the failing section, and
+    // whether the verdicts stand.
+    Stage computed = Stage::Warming;
+    Stage shown = Stage::Warming;
+    bool verdicts = true;
+};
+
+// The report of a calculation: the method's sections as far as it got, at the
+// state it ran at, then the page of the analysis the calculation holds. A
+// report that fails is discarded; the policy says whether the failure ends
+// the calculation's results where the failing section stands in the method.
+WrittenReport WriteReport(ReportWriter& report, const Calculation& calculation, ReportFailure policy);
 
 // A report that is not written (--no-report, sweep points, a calculation whose report waits to be asked for).
 class NoReportWriter final : public ReportWriter {

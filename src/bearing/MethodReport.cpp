@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 
+#include "AnalysisReport.h"
 #include "Markup.h"
 #include "Numbers.h"
 #include "PostScript.h"
@@ -300,6 +301,9 @@ void PostScriptReportWriter::Write(ReportSection section, const BearingInputs& i
                                    const BearingSolution& solution) {
     WriteReportSection(section, inputs, solution, installation_);
 }
+void PostScriptReportWriter::WriteAnalysis(const OperatingAnalysis& analysis) {
+    WriteAnalysisPage(analysis, installation_);
+}
 
 namespace {
 
@@ -311,6 +315,9 @@ public:
     void Discard() override { ReportDiscard(); }
     void Write(ReportSection section, const BearingInputs& inputs, const BearingSolution& solution) override {
         WriteReportSection(section, inputs, solution, CurrentInstallation());
+    }
+    void WriteAnalysis(const OperatingAnalysis& analysis) override {
+        WriteAnalysisPage(analysis, CurrentInstallation());
     }
 };
 

@@ -10,6 +10,8 @@
 
 namespace tarvisco {
 
+struct OperatingAnalysis;
+
 enum class ReportSection : std::uint8_t {
     InputValues,
     SlidingSpeed,
@@ -44,6 +46,8 @@ public:
     virtual void Discard() {}
     // One section of the method; raises on a write error.
     virtual void Write(ReportSection section, const BearingInputs& inputs, const BearingSolution& solution) = 0;
+    // The operating analysis' page after the method's sections; raises on a write error.
+    virtual void WriteAnalysis(const OperatingAnalysis&) {}
 };
 
 // Writes one section into the open PostScript report.
@@ -61,6 +65,7 @@ public:
     void End() override;
     void Discard() override;
     void Write(ReportSection section, const BearingInputs& inputs, const BearingSolution& solution) override;
+    void WriteAnalysis(const OperatingAnalysis& analysis) override;
 
 private:
     const Installation& installation_;

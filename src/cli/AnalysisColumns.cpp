@@ -46,12 +46,13 @@ void AnalysisColumns::Names(std::vector<std::string>& names) const {
 }
 
 void AnalysisColumns::Cells(const SweepPoint& point, CsvRow& row) const {
-    if (!point.inputs || !point.charts) {
+    if (!point.direct || !point.calculation || !point.charts) {
         for (int i = 0; i < 15; ++i) row.Empty();
         return;
     }
     // Installation is only needed by the fit finder, which is off here.
-    const OperatingAnalysis a = Analyse(*point.inputs, material_, data_, *point.charts, Installation{}, options_);
+    const OperatingAnalysis a =
+        Analyse(point.calculation->state, material_, data_, *point.charts, Installation{}, options_);
     const OperatingLimits& l = a.limits;
     row.Flag(a.AllMet());
     row.Flag(l.loadOk);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AnalysisColumns.h"
 #include "Numbers.h"
 
 namespace tarvisco::cli {
@@ -35,7 +36,7 @@ std::optional<std::string> RejectedText(const Calculation& calculation, IniInput
 
 CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, ReportWriter& report,
                               const Installation& installation, bool operatingTemperature,
-                              const std::function<void(IniInputSource&)>& prepare) {
+                              const std::optional<AnalysisOptions>& analysis) {
     CalculationRun run;
     const RangedValue speed = source.ConvertRevPerMin();
     if (!speed.value && (speed.rangeMalformed || !source.Marked().empty())) {
@@ -46,10 +47,22 @@ CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, Repor
                                           source.Text(controls::RevPerMinEdit), installation);
         return run;
     }
-    if (prepare) prepare(source);
+    ComputeOptions options{.viscosityFromLaw = source.OilStateFound(), .operatingTemperature = operatingTemperature};
+    if (analysis) {
+        const ReadOutcome read = ReadInputs(source, installation);
+        source.ResetInputMarks();
+        if (read.stop == StopKind::None) {
+            const MaterialChoice choice = ChooseMaterial(source.Text(controls::BearingMaterialCombo), installation);
+            if (choice.material)
+                options.analysis =
+                    Analyse(read.inputs, *choice.material, *choice.data, charts, installation, *analysis);
+            else
+                run.analysisError = choice.error;
+        }
+    }
 
     CollectingSink sink;
-    run.result = Compute(source, sink, charts, report, installation, {.viscosityFromLaw = source.OilStateFound(), .operatingTemperature = operatingTemperature});
+    run.result = Compute(source, sink, charts, report, installation, std::move(options));
     const Calculation& calculation = run.result.calculation;
     if (calculation.operating) run.operating = calculation.operating;
     switch (run.result.stop) {

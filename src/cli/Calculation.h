@@ -1,9 +1,9 @@
 #pragma once
 // One calculation of the command-line calculator on a prepared input source:
-// the speed conversion, the operating temperature when asked, the method with
-// or without its report, and what stopped it. A single run and every sweep
-// point that needs the whole reading path go through here.
-#include <functional>
+// the speed conversion, the operating temperature and the operating analysis
+// when asked, the method with or without its report, and what stopped it. A
+// single run and every sweep point that needs the whole reading path go
+// through here.
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,12 +19,16 @@ struct CalculationRun {
     std::optional<OperatingTemperature> operating; // with the operating temperature, once the inputs were read
     std::optional<std::string> message;            // what stopped the run
     std::optional<std::string> errorInput;         // component name of a rejected input
+    std::optional<std::string> analysisError;      // the analysis was asked for and could not run
 };
 
-// `prepare` sees the source once the speed is converted, before anything is computed.
+// With `analysis`, the operating analysis of the inputs as typed (the speed
+// converted) on the material they name, each clearance at its own temperature,
+// is made first, once the inputs can be read; the calculation holds it and its
+// report adds its page.
 CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, ReportWriter& report,
                               const Installation& installation, bool operatingTemperature,
-                              const std::function<void(IniInputSource&)>& prepare = {});
+                              const std::optional<AnalysisOptions>& analysis = std::nullopt);
 
 // "none", "input_rejected", "range_malformed", "stopped", "chart_malformed".
 const char* StopKindName(StopKind stop);

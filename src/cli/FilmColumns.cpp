@@ -13,7 +13,8 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Degree = 180 / 3.14159265358979323846;
 
 std::optional<FilmAtPoint> FilmOf(const SweepPoint& point) {
-    return SolveFilm([&](const char* name) { return QuantityOf(point, name); });
+    if (!point.calculation) return std::nullopt;
+    return FilmAt(point.calculation->state, point.calculation->solution);
 }
 
 // The eight coefficients, stiffness first, each matrix row by row.
@@ -36,14 +37,14 @@ const char* const CoefficientNames[] = {"kxx", "kxy", "kyx", "kyy", "cxx", "cxy"
 
 } // namespace
 
-std::optional<FilmAtPoint> SolveFilm(const std::function<double(const char*)>& q) {
-    const film::BearingData b{.load = q("F"),
-                              .diameter = 2 * q("r"),
-                              .length = q("l") / 1000,
-                              .relativeClearance = q("psi"),
-                              .viscosity = q("eta"),
-                              .omega = q("omega")};
-    const double so = q("So"), ld = q("l_d");
+std::optional<FilmAtPoint> FilmAt(const BearingInputs& state, const BearingSolution& solution) {
+    const film::BearingData b{.load = state.F_N,
+                              .diameter = 2 * solution.r_m,
+                              .length = state.l_mm / 1000,
+                              .relativeClearance = solution.psi,
+                              .viscosity = solution.eta_Pa_s,
+                              .omega = state.omega_rad_s};
+    const double so = solution.So, ld = solution.ld;
     if (!std::isfinite(so) || !std::isfinite(ld) || !std::isfinite(b.diameter * b.length * b.viscosity))
         return std::nullopt;
     FilmAtPoint film;

@@ -2,7 +2,6 @@
 // The oil film at a calculation's operating point for the command line: the
 // Reynolds equation solved at the method's So and l/d, its stiffness and
 // damping in SI units, and the same as CSV columns of a sweep.
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,11 +17,11 @@ struct FilmAtPoint {
     double omega = 0;           // the speed it was solved at [rad/s]
 };
 
-// The film at the quantities of a calculation (by their JSON names, NaN where
-// not reached); none when the method stopped before So or the solver cannot
-// reach it. A fresh solver each time: the result depends on the point alone,
-// not on what was solved before, so threads and shares give the same numbers.
-std::optional<FilmAtPoint> SolveFilm(const std::function<double(const char*)>& quantity);
+// The film at the state a calculation ran at and its solution; none when the
+// method stopped before So and l/d or the solver cannot reach it. A fresh
+// solver each time: the result depends on the point alone, not on what was
+// solved before, so threads and shares give the same numbers.
+std::optional<FilmAtPoint> FilmAt(const BearingInputs& state, const BearingSolution& solution);
 
 // How the rotor fares at the point's speed against the threshold, in words:
 // "stable", "unstable", "stable at any speed", "unstable at any speed".

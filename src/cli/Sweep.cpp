@@ -144,6 +144,7 @@ public:
     std::unique_ptr<ChartReader> charts = NewSlotChartReader();
     std::unique_ptr<InputGrid::Worker> point; // the fast way's state
     std::optional<OperatingTemperature> operating; // of a point read the whole way
+    Calculation read;                              // and its calculation
     std::vector<double> swept, quantities = std::vector<double>(QuantityNames().size());
 };
 
@@ -208,8 +209,8 @@ struct Sweep::Impl {
         point.message = s.stop == StopKind::None ? std::string() : StopMessage(s.stopped, installation);
         QuantityValues(c->state, s, Stage::Warming, worker.quantities);
         point.operating = c->operating ? &*c->operating : nullptr;
-        point.inputs = &c->state;
-        point.solution = &s;
+        point.calculation = c;
+        point.direct = true;
         return true;
     }
 
@@ -238,8 +239,9 @@ struct Sweep::Impl {
         }
         worker.operating = std::move(run.operating);
         point.operating = worker.operating ? &*worker.operating : nullptr;
-        point.inputs = nullptr;
-        point.solution = nullptr;
+        worker.read = std::move(run.result.calculation);
+        point.calculation = &worker.read;
+        point.direct = false;
     }
 
     void Cells(const SweepPoint& point, std::string& line) const {

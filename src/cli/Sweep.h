@@ -73,11 +73,11 @@ struct SweepPoint {
     std::string message;
     std::span<const double> quantities;              // in the order of QuantityNames(), NaN where not reached
     const OperatingTemperature* operating = nullptr; // with the operating temperature
-    // The method's inputs and solution when the point went the fast way (null
-    // when the reading stopped it), and the thread's charts: what a further
-    // per-point computation starts from.
-    const BearingInputs* inputs = nullptr;
-    const BearingSolution* solution = nullptr;
+    // The point's calculation whichever way it went, whether that was the fast
+    // way (the reading would take every value), and the thread's charts: what
+    // a further per-point computation starts from.
+    const Calculation* calculation = nullptr;
+    bool direct = false;
     ChartReader* charts = nullptr;
 };
 

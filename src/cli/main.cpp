@@ -34,7 +34,6 @@
 #include "PlotsOption.h"
 #include "Analysis.h"
 #include "Numbers.h"
-#include "AnalysisReport.h"
 #include "AnalysisColumns.h"
 #include "FilmColumns.h"
 #include "Text.h"
@@ -83,8 +82,7 @@ struct Outcome {
     std::optional<std::string> errorInput;         // component name of a rejected input
     std::string reportPath;                        // absolute, "" when no report was begun
     std::optional<std::string> pdfPath;            // with --pdf: the PDF beside the report, once written
-    std::optional<OperatingAnalysis> analysis;     // with --analyse, once the inputs were read
-    std::optional<std::string> analysisError;      // why the analysis could not run
+    std::optional<std::string> analysisError;      // with --analyse: why the analysis could not run
     bool resultsShown = false;                     // the calculation got past its inputs (with or without report)
     bool swept = false;                            // a sweep ran instead: its CSV is the output
     ReportTitle title;                             // the design file's title block
@@ -417,13 +415,12 @@ void PrintText(const Outcome& outcome, const Session& session) {
 }
 
 // The film solved at the calculation's So and l/d, beside the chart's lambda;
-// null when the calculation stopped before So or the solver cannot reach it.
+// null when the calculation stopped before them (a failed report stops the
+// results where it failed) or the solver cannot reach them.
 nlohmann::ordered_json FilmJson(const ComputeResult& r) {
-    const auto q = [&](const char* name) {
-        const auto it = r.quantities.find(name);
-        return it != r.quantities.end() ? it->second : std::nan("");
-    };
-    const std::optional<cli::FilmAtPoint> film = cli::SolveFilm(q);
+    if (r.computed < Stage::FilmThickness) return nullptr;
+    const Calculation& c = r.calculation;
+    const std::optional<cli::FilmAtPoint> film = cli::FilmAt(c.state, c.solution);
     if (!film) return nullptr;
     const film::OperatingPoint& p = film->point;
     const film::OperatingPointSI& si = film->si;
@@ -447,7 +444,7 @@ nlohmann::ordered_json FilmJson(const ComputeResult& r) {
     j["D_dimensionless"] = matrix(p.damping);
     j["omega_threshold"] = number(si.thresholdSpeed);
     j["whirl_ratio"] = number(p.whirlRatio);
-    j["chart_lambda"] = number(q("lambda"));
+    j["chart_lambda"] = number(c.solution.lambda);
     return j;
 }
 
@@ -518,7 +515,7 @@ void PrintJson(const Outcome& outcome, const Session& session, bool film = false
         if (!found->Converged()) operating["message"] = OperatingTemperatureMessage(*found, session.opened->context);
         json["operating_temperature"] = std::move(operating);
     }
-    if (outcome.analysis) json["analysis"] = AnalysisJson(*outcome.analysis);
+    if (const auto& analysis = r.calculation.analysis) json["analysis"] = AnalysisJson(*analysis);
     if (outcome.analysisError) json["analysis_error"] = *outcome.analysisError;
     if (outcome.pdfPath) json["pdf"] = *outcome.pdfPath;
     if (session.opened && session.opened->context.foreignData)
@@ -687,38 +684,20 @@ Outcome Calculate(Session& session, const fs::path& input, const std::optional<f
     cli::IniInputSource source(values, installation);
     source.Override(given.sets);
     PostScriptReportWriter postScript(installation, values.Design().title);
-    // The analysis runs on the inputs as typed (after the speed's conversion),
-    // each clearance at its own temperature; its page follows the method's.
-    AnalysisReportWriter withAnalysis(postScript, installation);
-    BearingInputs analysed;
-    const auto analyse = [&](cli::IniInputSource& typed) {
-        if (!options.analyse) return;
-        const ReadOutcome read = ReadInputs(typed, installation);
-        typed.ResetInputMarks();
-        if (read.stop != StopKind::None) return;
-        analysed = read.inputs;
-        const cli::MaterialChoice choice =
-            cli::ChooseMaterial(typed.Text(controls::BearingMaterialCombo), installation);
-        if (!choice.material) {
-            outcome.analysisError = choice.error;
-            return;
-        }
-        AnalysisOptions analysisOptions;
-        analysisOptions.thermalExpansion = options.thermalExpansion;
-        analysisOptions.rotorMass_kg = options.rotorMass_kg;
-        analysisOptions.lowSpeedLoadLimit = options.lowSpeedLoadLimit;
-        outcome.analysis =
-            Analyse(read.inputs, *choice.material, *choice.data, GlobalCharts(), installation, analysisOptions);
-        withAnalysis.SetAnalysis(&*outcome.analysis, &analysed);
-    };
     NoReportWriter none;
-    ReportWriter& report = study.noReport ? static_cast<ReportWriter&>(none) : withAnalysis;
+    ReportWriter& report = study.noReport ? static_cast<ReportWriter&>(none) : postScript;
+    std::optional<AnalysisOptions> analysis;
+    if (options.analyse)
+        analysis = AnalysisOptions{.thermalExpansion = options.thermalExpansion,
+                                   .rotorMass_kg = options.rotorMass_kg,
+                                   .lowSpeedLoadLimit = options.lowSpeedLoadLimit};
     cli::CalculationRun run =
-        cli::RunCalculation(source, GlobalCharts(), report, installation, operatingTemperature, analyse);
+        cli::RunCalculation(source, GlobalCharts(), report, installation, operatingTemperature, analysis);
     outcome.result = std::move(run.result);
     outcome.operating = std::move(run.operating);
     outcome.message = std::move(run.message);
     outcome.errorInput = std::move(run.errorInput);
+    outcome.analysisError = std::move(run.analysisError);
     // Past its inputs: a report was begun, or (without one) the method ran.
     outcome.resultsShown =
         !outcome.result.reportFileName.empty() || (study.noReport && outcome.result.quantities.count("r") > 0);
@@ -959,12 +938,13 @@ int main(int argc, char** argv) {
             outcome.message = error.what();
         }
 
+    const std::optional<OperatingAnalysis>& analysis = outcome.result.calculation.analysis;
     if (json) {
         PrintJson(outcome, session, study.film);
     } else {
         PrintText(outcome, session);
         if (study.film) PrintFilmText(outcome.result);
-        if (outcome.analysis) PrintAnalysisText(*outcome.analysis);
+        if (analysis) PrintAnalysisText(*analysis);
     }
     if (outcome.analysisError) std::cerr << *outcome.analysisError << "\n";
     if (outcome.message) std::cerr << *outcome.message << "\n";
@@ -972,11 +952,11 @@ int main(int argc, char** argv) {
     // The analysis was asked for and could not run: the run did not do its job.
     if (outcome.message || outcome.analysisError || !outcome.result.completed) return Stopped;
     if (analyseVerdict) {
-        if (!outcome.analysis) return Stopped;
-        return outcome.analysis->AllMet() ? AllMet : NotMet;
+        if (!analysis) return Stopped;
+        return analysis->AllMet() ? AllMet : NotMet;
     }
     // The status stays the method's; a failed analysis is said, so that it is not read as a pass.
-    if (outcome.analysis && !outcome.analysis->AllMet() && outcome.result.ok)
+    if (analysis && !analysis->AllMet() && outcome.result.ok)
         std::cerr << "The operating analysis fails a check; the exit status is the method's (--analyse-verdict "
                      "exits with the analysis' verdict)\n";
     return outcome.result.ok ? AllMet : NotMet;

@@ -335,7 +335,10 @@ OperatingAnalysis FitAnalysis(const BearingInputs& inputs, const BearingMaterial
 OperatingAnalysis AnalyseFit(const BearingInputs& inputs, const BearingMaterial& material,
                              const FilmLimitTable& filmLimits, ChartReader& charts, bool thermalExpansion,
                              double rotorMass_kg, bool lowSpeedLoadLimit) {
-    return FitAnalysis(inputs, material, filmLimits, charts, thermalExpansion, rotorMass_kg, lowSpeedLoadLimit, false);
+    OperatingAnalysis result =
+        FitAnalysis(inputs, material, filmLimits, charts, thermalExpansion, rotorMass_kg, lowSpeedLoadLimit, false);
+    result.inputs = inputs;
+    return result;
 }
 
 double FilmNeed(const BearingInputs& inputs, const FilmLimitTable& filmLimits, double omega_rad_s) {

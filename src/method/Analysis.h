@@ -153,6 +153,7 @@ struct AnalysisOptions {
 };
 
 struct OperatingAnalysis {
+    BearingInputs inputs; // the design analysed, as given
     BearingMaterial material;
     bool thermalExpansion = false;
     double psiRecommended = BearingInputs::Unset;

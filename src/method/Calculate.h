@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Analysis.h"
 #include "InputTable.h"
 #include "InstallationContext.h"
 #include "OperatingTemperature.h"
@@ -54,6 +55,8 @@ struct Calculation {
     bool temperatureMet = false;
     bool completed = false; // the method reached its end
     bool ok = false;        // completed and all three met
+    // The operating analysis, when it was asked for: its report page follows the method's.
+    std::optional<OperatingAnalysis> analysis;
 
     // What the method stopped with; None when it went through or was not run.
     StopKind Stop() const { return rejection ? rejection->stop : solution.stop; }

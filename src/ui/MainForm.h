@@ -206,6 +206,8 @@ private:
     // Compute writes none, or after the title or the Limits choices changed).
     // False (and the reason shown) when it could not be written.
     bool WriteShownReport();
+    // The report of the results shown, with the operating analysis' page.
+    WrittenReport WriteWindowReport(const Installation& installation) const;
     // The operating analysis for the report, of the state the method ran at,
     // with the analysis window's Limits choices; none when it cannot be made.
     std::optional<OperatingAnalysis> AnalyseForReport(const BearingInputs& state) const;

@@ -5,12 +5,12 @@
 
 #include <QDesktopServices>
 #include <cmath>
+#include <filesystem>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "AnalysisForm.h"
-#include "AnalysisReport.h"
 #include "Common.h"
 #include "Forms.h"
 #include "Pdf.h"
@@ -34,16 +34,6 @@ void SetFontColor(QWidget* control, const QColor* color) {
     control->setPalette(palette);
 }
 
-// The window's report: the method's page, then the analysis of the state that page was written at.
-struct WindowReport {
-    PostScriptReportWriter method;
-    AnalysisReportWriter report;
-    WindowReport(const Installation& installation, ReportTitle title, AnalysisReportWriter::Analyser analyser)
-        : method(installation, std::move(title)), report(method, installation) {
-        report.SetAnalyser(std::move(analyser));
-    }
-};
-
 } // namespace
 
 void TMainForm::ComputeButtonClick() {
@@ -55,29 +45,38 @@ ComputeResult TMainForm::RunCompute(ComputeOptions options) {
     // The results about to be shown replace the old ones, and so does their report.
     ForgetResults();
     const Installation installation = CurrentInstallation();
-    // The report states what the window shows: the method's page, then the
-    // operating analysis. Unless every Compute is to write one, it waits for
-    // the Report button.
-    WindowReport shown(installation, Title(), [this](const BearingInputs& state) { return AnalyseForReport(state); });
-    NoReportWriter none;
-    ReportWriter& report = ReportOnCompute(installation) ? static_cast<ReportWriter&>(shown.report) : none;
-    // A report that cannot be written costs the report, not the results.
+    // A report that cannot be written costs the report, not the results: it is written after them.
     options.reportFailure = ReportFailure::KeepResults;
-    ComputeResult result = Compute(*this, *this, GlobalCharts(), report, installation, options);
+    NoReportWriter none;
+    ComputeResult result = Compute(*this, *this, GlobalCharts(), none, installation, options);
     // Past its inputs, as the analysis window follows it: results a report can state.
     const Calculation& calculation = result.calculation;
     if (!calculation.rejection && result.stop != StopKind::InputRejected && result.stop != StopKind::RangeMalformed &&
         !result.quantities.empty())
         reportable_ = calculation;
-    if (!result.reportFailure.empty()) {
-        reportError_ = UiText(errors::ReportFailed) + ": " + Qs(result.reportFailure);
+    // Unless every Compute is to write one, the report waits for the Report button.
+    if (!reportable_ || !ReportOnCompute(installation)) return result;
+    const WrittenReport written = WriteWindowReport(installation);
+    if (!written.failure.empty()) {
+        result.reportFailure = written.failure;
+        reportError_ = UiText(errors::ReportFailed) + ": " + Qs(written.failure);
         ReportFileName_.clear();
-        result.reportFileName.clear();
-        result.reportPath.clear();
-    } else if (!result.reportPath.empty()) {
-        reportPath_ = QFileInfo(Qs(result.reportPath)).absoluteFilePath();
+    } else {
+        result.reportPath = written.path;
+        result.reportFileName = std::filesystem::path(written.path).filename().string();
+        SetReportFileName(result.reportFileName);
+        if (!result.reportPath.empty()) reportPath_ = QFileInfo(Qs(result.reportPath)).absoluteFilePath();
     }
     return result;
+}
+
+WrittenReport TMainForm::WriteWindowReport(const Installation& installation) const {
+    // The report states what the window shows: the method's page, then the
+    // operating analysis of the state that page is written at.
+    PostScriptReportWriter report(installation, Title());
+    Calculation shown = *reportable_;
+    shown.analysis = AnalyseForReport(shown.state);
+    return WriteReport(report, shown, ReportFailure::KeepResults);
 }
 
 void TMainForm::ShowComputeResult(const ComputeResult& result) {
@@ -172,19 +171,16 @@ void TMainForm::ReportButtonClick() {
 }
 
 bool TMainForm::WriteShownReport() {
-    const Installation installation = CurrentInstallation();
-    WindowReport shown(installation, Title(), [this](const BearingInputs& state) { return AnalyseForReport(state); });
-    try {
-        const std::string path = WriteReport(shown.report, reportable_->state, reportable_->solution);
-        reportPath_ = QFileInfo(Qs(path)).absoluteFilePath();
-        SetReportFileName(QFileInfo(reportPath_).fileName().toStdString());
-        reportError_.clear();
-        return true;
-    } catch (const std::exception& error) {
-        reportError_ = UiText(errors::ReportFailed) + ": " + Qs(error.what());
+    const WrittenReport written = WriteWindowReport(CurrentInstallation());
+    if (!written.failure.empty()) {
+        reportError_ = UiText(errors::ReportFailed) + ": " + Qs(written.failure);
         ShowErrorBox(this, UiText("Error"), reportError_);
         return false;
     }
+    reportPath_ = QFileInfo(Qs(written.path)).absoluteFilePath();
+    SetReportFileName(QFileInfo(reportPath_).fileName().toStdString());
+    reportError_.clear();
+    return true;
 }
 
 std::optional<OperatingAnalysis> TMainForm::AnalyseForReport(const BearingInputs& state) const {

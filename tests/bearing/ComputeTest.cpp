@@ -437,7 +437,10 @@ TEST_F(ComputeTest, ReportFailuresEndTheCalculationWithTheSystemMessage) {
         bool fileNameCleared;
         std::size_t ends;
         std::size_t discards;
-    } cases[] = {{"Begin", false, 0, 0}, {"Friction", true, 0, 1}, {"End", true, 1, 0}};
+        Stage computed; // how far the quantities given go
+    } cases[] = {{"Begin", false, 0, 0, Stage::Inputs},
+                 {"Friction", true, 0, 1, Stage::Friction},
+                 {"End", true, 1, 0, Stage::Warming}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failAt);
         report = RecordingReport();
@@ -453,6 +456,45 @@ TEST_F(ComputeTest, ReportFailuresEndTheCalculationWithTheSystemMessage) {
         EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "End"), c.ends);
         EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "Discard"), c.discards);
         EXPECT_TRUE(sink.highlighted.empty());
+        EXPECT_EQ(result.computed, c.computed);
+        EXPECT_EQ(result.quantities.count("P"), c.computed >= Stage::Friction);
+        EXPECT_EQ(result.quantities.count("Q_c"), c.computed >= Stage::OilFlow);
+    }
+}
+
+// The analysis a calculation holds is the report's last page, in the same
+// report; a page that cannot be written drops the report as a failed section
+// does: the calculation ends with the system's message, or, keeping its
+// results, only lacks the report.
+TEST_F(ComputeTest, TheAnalysisPageEndsTheSameReport) {
+    ComputeOptions options;
+    options.analysis = OperatingAnalysis{};
+    options.analysis->limits.pLim_Pa = 5e6;
+    ComputeResult result = Compute(source, sink, charts, report, data.installation, options);
+    std::vector<std::string> expected = AllSections;
+    expected.insert(expected.end() - 1, "Analysis");
+    EXPECT_EQ(report.calls, expected);
+    ASSERT_TRUE(result.calculation.analysis);
+    EXPECT_EQ(result.calculation.analysis->limits.pLim_Pa, 5e6);
+    EXPECT_FALSE(result.reportFileName.empty());
+
+    for (const ReportFailure policy : {ReportFailure::StopCalculation, ReportFailure::KeepResults}) {
+        const bool keep = policy == ReportFailure::KeepResults;
+        SCOPED_TRACE(keep ? "keeping the results" : "stopping the calculation");
+        report = RecordingReport();
+        report.failAt = "Analysis";
+        sink = FakeSink();
+        options.reportFailure = policy;
+        result = Compute(source, sink, charts, report, data.installation, options);
+        EXPECT_EQ(report.calls.back(), "Discard");
+        EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "End"), 0);
+        EXPECT_TRUE(result.reportFileName.empty());
+        EXPECT_EQ(sink.reportFileName, std::optional<std::string>(""));
+        EXPECT_EQ(result.reportFailure, "disk full");
+        EXPECT_EQ(result.stop, keep ? StopKind::None : StopKind::Stopped);
+        EXPECT_EQ(sink.errors,
+                  keep ? std::vector<std::string>{} : std::vector<std::string>{"ERR:REPORT_FAILED: disk full"});
+        EXPECT_TRUE(result.quantities.count("t_c")); // the method went through
     }
 }
 

@@ -118,6 +118,7 @@ public:
         if (section == ReportSection::FilmThickness) words = {inputs.shaftRoughness, inputs.bearingRoughness};
         Record(SectionName(section), std::move(words));
     }
+    void WriteAnalysis(const OperatingAnalysis&) override { Record("Analysis"); }
 
 private:
     void Record(const std::string& name, std::vector<std::string> words = {}) {
