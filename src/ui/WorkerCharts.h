@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "Solve.h"
 
@@ -15,11 +16,9 @@ class WorkerCharts {
 public:
     ChartSetReader& For(const ChartSet& pinned, const std::filesystem::path& folder) {
         const bool complete = std::all_of(pinned.begin(), pinned.end(), [](const auto& graph) { return graph != nullptr; });
-        if (complete) {
-            if (!reader_ || set_ != pinned) reader_ = std::make_unique<ChartSetReader>(set_ = pinned);
-        } else if (!reader_ || loaded_ != folder || set_ != loadedSet_) {
-            loadedSet_ = set_ = LoadChartSet(folder);
-            loaded_ = folder;
+        if (complete ? (!reader_ || loadedFrom_ || set_ != pinned) : (!reader_ || loadedFrom_ != folder)) {
+            set_ = complete ? pinned : LoadChartSet(folder);
+            loadedFrom_ = complete ? std::nullopt : std::optional<std::filesystem::path>(folder);
             reader_ = std::make_unique<ChartSetReader>(set_);
         }
         return *reader_;
@@ -27,8 +26,8 @@ public:
 
 private:
     std::unique_ptr<ChartSetReader> reader_;
-    ChartSet set_, loadedSet_;
-    std::filesystem::path loaded_;
+    ChartSet set_;                                   // the one reader_ reads
+    std::optional<std::filesystem::path> loadedFrom_; // set when it was loaded from a folder
 };
 
 } // namespace tarvisco
