@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xxhash.h>
@@ -189,23 +190,34 @@ std::optional<TPicture> LoadCachedPicture(const DocumentHash& document, std::int
             header.height != height || header.payloadBytes > MaxPayloadBytes ||
             std::uint64_t(st.st_size) != sizeof header + header.payloadBytes)
             return std::nullopt;
-        // The runs are read straight into the picture, the checksum taken on the way.
-        struct StateFree {
-            void operator()(XXH3_state_t* s) const { XXH3_freeState(s); }
+        // The runs are read where the file lies in memory: copying megabytes into
+        // fresh pages would cost a run more than the rest of it. Files are only
+        // ever replaced by renaming, so a mapping keeps the file it was made of.
+        int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+        flags |= MAP_POPULATE;
+#endif
+        const std::size_t size = std::size_t(st.st_size);
+        void* at = ::mmap(nullptr, size, PROT_READ, flags, fd.get(), 0);
+        if (at == MAP_FAILED) return std::nullopt;
+        struct Mapping {
+            void* at;
+            std::size_t size;
+            ~Mapping() { ::munmap(at, size); }
         };
-        std::unique_ptr<XXH3_state_t, StateFree> state(XXH3_createState());
-        if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return std::nullopt;
-        auto read = [&](void* into, std::size_t count) {
-            return ReadAll(fd.get(), into, count) && XXH3_64bits_update(state.get(), into, count) == XXH_OK;
-        };
-        std::optional<TPicture> picture = TPicture::Restore(width, height, header.payloadBytes, read);
-        if (!picture || XXH3_64bits_digest(state.get()) != header.payloadChecksum) return std::nullopt;
-        // Nothing may follow the payload either.
-        char more;
-        if (::read(fd.get(), &more, 1) != 0) return std::nullopt;
-        return picture;
+        std::unique_ptr<Mapping> owner(new (std::nothrow) Mapping{at, size});
+        if (!owner) {
+            ::munmap(at, size);
+            return std::nullopt;
+        }
+        const auto* bytes = static_cast<const unsigned char*>(at);
+        // The header again as mapped, in case the file changed since it was read.
+        if (std::memcmp(bytes, &header, sizeof header) != 0) return std::nullopt;
+        const std::span<const unsigned char> payload(bytes + sizeof header, header.payloadBytes);
+        if (XXH3_64bits(payload.data(), payload.size()) != header.payloadChecksum) return std::nullopt;
+        return TPicture::Restore(width, height, payload, std::shared_ptr<const Mapping>(std::move(owner)));
     } catch (const std::exception&) {
-        return std::nullopt; // out of memory for a header that lied: decode instead
+        return std::nullopt; // out of memory: decode instead
     }
 }
 

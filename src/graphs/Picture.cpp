@@ -93,7 +93,7 @@ struct RowCursor {
 thread_local RowCursor Cursor;
 
 template <class Run>
-std::uint32_t IndexAt(const RunLines<Run>& rows, std::uint64_t serial, std::int32_t column, std::int32_t row) {
+std::uint32_t IndexAt(const LineView<Run>& rows, std::uint64_t serial, std::int32_t column, std::int32_t row) {
     std::uint32_t k = rows.offsets[std::size_t(row)];
     std::int32_t start = 0;
     if (Cursor.serial == serial && Cursor.row == row && column >= Cursor.start) {
@@ -107,7 +107,7 @@ std::uint32_t IndexAt(const RunLines<Run>& rows, std::uint64_t serial, std::int3
 }
 
 template <class Run>
-PixelRun ScanDown(const RunLines<Run>& columns, std::int32_t column, std::int32_t height, std::uint32_t index) {
+PixelRun ScanDown(const LineView<Run>& columns, std::int32_t column, std::int32_t height, std::uint32_t index) {
     const std::uint32_t begin = columns.offsets[std::size_t(column)];
     std::uint32_t k = columns.offsets[std::size_t(column) + 1];
     std::int32_t bottom = height; // every row from here down is passed
@@ -119,7 +119,7 @@ PixelRun ScanDown(const RunLines<Run>& columns, std::int32_t column, std::int32_
 }
 
 template <class Run>
-PixelRun ScanAcross(const RunLines<Run>& rows, std::int32_t row, std::uint32_t index) {
+PixelRun ScanAcross(const LineView<Run>& rows, std::int32_t row, std::uint32_t index) {
     std::uint32_t k = rows.offsets[std::size_t(row)];
     const std::uint32_t end = rows.offsets[std::size_t(row) + 1];
     std::int32_t left = 0;
@@ -152,7 +152,7 @@ RunLines<NarrowRun> Narrowed(const RunLines<WideRun>& wide) {
 // The columns from the finished rows, in two sweeps down the picture: one
 // counts each column's runs, the other writes them where they belong.
 template <class Run>
-RunLines<Run> ColumnsOf(const RunLines<Run>& rows, std::int32_t width, std::int32_t height) {
+RunLines<Run> ColumnsOf(const LineView<Run>& rows, std::int32_t width, std::int32_t height) {
     RunLines<Run> columns;
     columns.offsets.assign(std::size_t(width) + 1, 0);
     if (width == 0 || height == 0) return columns;
@@ -188,6 +188,17 @@ RunLines<Run> ColumnsOf(const RunLines<Run>& rows, std::int32_t width, std::int3
     return columns;
 }
 
+template <class Run>
+LineView<Run> View(const RunLines<Run>& lines) {
+    return {lines.offsets, lines.runs};
+}
+
+// Runs the picture built itself, held for its views.
+template <class Run>
+struct OwnedLines {
+    RunLines<Run> rows, columns;
+};
+
 template <class T>
 void Put(std::string& out, const T* items, std::size_t count) {
     out.append(reinterpret_cast<const char*>(items), count * sizeof(T));
@@ -196,7 +207,7 @@ void Put(std::string& out, const T* items, std::size_t count) {
 // Offsets that rise from 0 to the run count, and lines whose runs are of real
 // colours and cover exactly their length.
 template <class Run>
-bool LinesHold(const RunLines<Run>& lines, std::uint32_t lineLength, std::size_t colors) {
+bool LinesHold(const LineView<Run>& lines, std::uint32_t lineLength, std::size_t colors) {
     if (lines.offsets.front() != 0 || lines.offsets.back() != lines.runs.size()) return false;
     for (std::size_t line = 0; line + 1 < lines.offsets.size(); ++line) {
         const std::uint32_t begin = lines.offsets[line], end = lines.offsets[line + 1];
@@ -332,13 +343,19 @@ void TPicture::Finish() {
     } else {
         building_.offsets.assign(std::size_t(height_) + 1, 0);
     }
-    if (colors_.size() <= 256) {
-        rows_ = Narrowed(building_);
-        columns_ = ColumnsOf(std::get<RunLines<NarrowRun>>(rows_), width_, height_);
-    } else {
-        rows_ = std::move(building_);
-        columns_ = ColumnsOf(std::get<RunLines<WideRun>>(rows_), width_, height_);
-    }
+    auto hold = [&](auto rows) {
+        using Run = std::decay_t<decltype(rows.runs[0])>;
+        auto owned = std::make_shared<OwnedLines<Run>>();
+        owned->rows = std::move(rows);
+        owned->columns = ColumnsOf(View(owned->rows), width_, height_);
+        rows_ = View(owned->rows);
+        columns_ = View(owned->columns);
+        storage_ = std::move(owned);
+    };
+    if (colors_.size() <= 256)
+        hold(Narrowed(building_));
+    else
+        hold(std::move(building_));
     building_ = {};
 }
 
@@ -376,11 +393,11 @@ void TPicture::ForEachSpanOfRow(std::int32_t row, const RowSpan& span) const {
 
 std::string TPicture::Serialize() const {
     std::string out;
-    const bool wide = std::holds_alternative<RunLines<WideRun>>(rows_);
+    const bool wide = std::holds_alternative<LineView<WideRun>>(rows_);
     std::visit(
         [&](const auto& rows) {
             using Run = std::decay_t<decltype(rows.runs[0])>;
-            const auto& columns = std::get<RunLines<Run>>(columns_);
+            const auto& columns = std::get<LineView<Run>>(columns_);
             const std::uint32_t head[4] = {std::uint32_t(colors_.size()), wide ? 1u : 0u,
                                            std::uint32_t(rows.runs.size()), std::uint32_t(columns.runs.size())};
             std::vector<std::uint64_t> keys;
@@ -398,24 +415,24 @@ std::string TPicture::Serialize() const {
     return out;
 }
 
-std::optional<TPicture> TPicture::Restore(std::int32_t width, std::int32_t height, std::uint64_t size,
-                                          const ByteSource& read) {
+std::optional<TPicture> TPicture::Restore(std::int32_t width, std::int32_t height, std::span<const unsigned char> bytes,
+                                          std::shared_ptr<const void> keep) {
     if (width < 0 || height < 0) return std::nullopt;
-    // Empty sections have no buffer to read into.
-    auto take = [&](void* into, std::size_t count) { return count == 0 || read(into, count); };
     std::uint32_t head[4];
-    if (size < sizeof head || !take(head, sizeof head)) return std::nullopt;
+    if (bytes.size() < sizeof head) return std::nullopt;
+    std::memcpy(head, bytes.data(), sizeof head);
     const auto [colorCount, wide, rowRuns, columnRuns] = head;
     if (colorCount == 0 || colorCount > MaxColors || wide > 1 || (!wide && colorCount > 256)) return std::nullopt;
     const std::uint64_t runSize = wide ? sizeof(WideRun) : sizeof(NarrowRun);
-    // Counts that do not add up to the size are refused before anything is allocated for them.
-    if (size != sizeof head + std::uint64_t(colorCount) * 8 + (std::uint64_t(width) + std::uint64_t(height) + 2) * 4 +
-                    (std::uint64_t(rowRuns) + columnRuns) * runSize)
-        return std::nullopt;
+    const std::uint64_t offsetsAt = sizeof head + std::uint64_t(colorCount) * 8;
+    const std::uint64_t runsAt = offsetsAt + (std::uint64_t(width) + std::uint64_t(height) + 2) * 4;
+    // Counts that do not add up to the size are refused before anything is read by them.
+    if (bytes.size() != runsAt + (std::uint64_t(rowRuns) + columnRuns) * runSize) return std::nullopt;
 
     TPicture picture(width, height);
     std::vector<std::uint64_t> keys(colorCount);
-    if (!take(keys.data(), keys.size() * 8) || keys[0] != ColorKey(TPixelColor{})) return std::nullopt;
+    std::memcpy(keys.data(), bytes.data() + sizeof head, keys.size() * 8);
+    if (keys[0] != ColorKey(TPixelColor{})) return std::nullopt;
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (picture.table_.FindOrAdd(keys[i]) != i) return std::nullopt; // the same colour twice
         picture.colors_.push_back(ColorFromKey(keys[i]));
@@ -423,24 +440,25 @@ std::optional<TPicture> TPicture::Restore(std::int32_t width, std::int32_t heigh
 
     auto restore = [&](auto run) -> bool {
         using Run = decltype(run);
-        RunLines<Run> rows, columns;
-        rows.offsets.resize(std::size_t(height) + 1);
-        columns.offsets.resize(std::size_t(width) + 1);
-        rows.runs.resize(rowRuns);
-        columns.runs.resize(columnRuns);
-        if (!take(rows.offsets.data(), rows.offsets.size() * 4) ||
-            !take(columns.offsets.data(), columns.offsets.size() * 4) ||
-            !take(rows.runs.data(), rows.runs.size() * sizeof(Run)) ||
-            !take(columns.runs.data(), columns.runs.size() * sizeof(Run)))
+        const unsigned char* offsetBytes = bytes.data() + offsetsAt;
+        const unsigned char* runBytes = bytes.data() + runsAt;
+        // The file's layout keeps both aligned; bytes placed otherwise are not read in place.
+        if (reinterpret_cast<std::uintptr_t>(offsetBytes) % alignof(std::uint32_t) != 0 ||
+            reinterpret_cast<std::uintptr_t>(runBytes) % alignof(Run) != 0)
             return false;
-        if (!LinesHold(rows, std::uint32_t(width), colorCount) ||
-            !LinesHold(columns, std::uint32_t(height), colorCount))
+        const auto* offsets = reinterpret_cast<const std::uint32_t*>(offsetBytes);
+        const auto* runs = reinterpret_cast<const Run*>(runBytes);
+        const LineView<Run> rows{{offsets, std::size_t(height) + 1}, {runs, rowRuns}};
+        const LineView<Run> columns{{offsets + std::size_t(height) + 1, std::size_t(width) + 1},
+                                    {runs + rowRuns, columnRuns}};
+        if (!LinesHold(rows, std::uint32_t(width), colorCount) || !LinesHold(columns, std::uint32_t(height), colorCount))
             return false;
-        picture.rows_ = std::move(rows);
-        picture.columns_ = std::move(columns);
+        picture.rows_ = rows;
+        picture.columns_ = columns;
         return true;
     };
     if (!(wide ? restore(WideRun{}) : restore(NarrowRun{}))) return std::nullopt;
+    picture.storage_ = std::move(keep);
     picture.building_ = {};
     picture.written_ = picture.PixelCount();
     picture.finished_ = true;

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <variant>
@@ -84,6 +86,14 @@ struct RunLines {
     std::vector<Run, UninitialisedAllocator<Run>> runs;
 };
 
+// The same lines, read only, wherever they lie: in runs the picture built or
+// in a cache file mapped into memory.
+template <class Run>
+struct LineView {
+    std::span<const std::uint32_t> offsets;
+    std::span<const Run> runs;
+};
+
 class TPicture {
 public:
     // Every pixel starts transparent black, which matches no curve.
@@ -122,17 +132,16 @@ public:
     void ForEachSpanOfRow(std::int32_t row, const RowSpan& span) const;
 
     // The finished picture as bytes for the chart cache, and back. Restore
-    // takes `size` bytes from `read` (which fills the whole buffer or fails)
-    // straight into the runs, checks every count, offset, index and run length
-    // against the picture's size, and gives nothing for bytes that do not
-    // describe a width x height picture.
+    // reads the runs where they lie in `bytes`, which `keep` keeps alive for as
+    // long as the picture (and its copies) live; it checks every count, offset,
+    // index and run length against the picture's size, and gives nothing for
+    // bytes that do not describe a width x height picture.
     std::string Serialize() const;
-    using ByteSource = std::function<bool(void* into, std::size_t count)>;
-    static std::optional<TPicture> Restore(std::int32_t width, std::int32_t height, std::uint64_t size,
-                                           const ByteSource& read);
+    static std::optional<TPicture> Restore(std::int32_t width, std::int32_t height, std::span<const unsigned char> bytes,
+                                           std::shared_ptr<const void> keep);
 
 private:
-    using Lines = std::variant<RunLines<NarrowRun>, RunLines<WideRun>>;
+    using Lines = std::variant<LineView<NarrowRun>, LineView<WideRun>>;
 
     void MapPixels(const unsigned char* bytes, std::size_t count);
     void EndRun();
@@ -147,6 +156,7 @@ private:
     RunLines<WideRun> building_;
     Lines rows_;
     Lines columns_;
+    std::shared_ptr<const void> storage_; // what rows_ and columns_ point into
     std::uint64_t written_ = 0;
     std::int32_t rowFill_ = 0; // pixels of the current row already in runs or in the open run
     std::uint32_t runIndex_ = 0;

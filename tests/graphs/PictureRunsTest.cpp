@@ -116,14 +116,12 @@ std::string Differences(const PlainPicture& plain, const TPicture& picture) {
 }
 
 std::optional<TPicture> RoundTrip(const TPicture& picture) {
+    // Aligned as a mapped cache file is.
     const std::string bytes = picture.Serialize();
-    std::size_t at = 0;
-    return TPicture::Restore(picture.Width(), picture.Height(), bytes.size(), [&](void* into, std::size_t count) {
-        if (count > bytes.size() - at) return false;
-        if (count > 0) std::memcpy(into, bytes.data() + at, count);
-        at += count;
-        return true;
-    });
+    auto words = std::make_shared<std::vector<std::uint64_t>>(bytes.size() / 8 + 1);
+    std::memcpy(words->data(), bytes.data(), bytes.size());
+    const std::span<const unsigned char> view(reinterpret_cast<const unsigned char*>(words->data()), bytes.size());
+    return TPicture::Restore(picture.Width(), picture.Height(), view, std::move(words));
 }
 
 class ShippedChartRuns : public ::testing::TestWithParam<const char*> {};
