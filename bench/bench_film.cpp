@@ -11,7 +11,7 @@ void BM_FilmAtEccentricityWithCoefficients(benchmark::State& state) {
     const double ld = static_cast<double>(state.range(0)) / 100;
     for (auto _ : state) {
         tarvisco::film::FilmSolver solver(ld, tarvisco::film::Feed::OilHole);
-        benchmark::DoNotOptimize(solver.atEccentricity(0.6));
+        benchmark::DoNotOptimize(solver.AtEccentricity(0.6));
     }
 }
 BENCHMARK(BM_FilmAtEccentricityWithCoefficients)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -20,7 +20,7 @@ void BM_FilmAtSommerfeldWithCoefficients(benchmark::State& state) {
     const double ld = static_cast<double>(state.range(0)) / 100;
     for (auto _ : state) {
         tarvisco::film::FilmSolver solver(ld, tarvisco::film::Feed::OilHole);
-        benchmark::DoNotOptimize(solver.atSommerfeld(1.0));
+        benchmark::DoNotOptimize(solver.AtSommerfeld(1.0));
     }
 }
 BENCHMARK(BM_FilmAtSommerfeldWithCoefficients)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -28,10 +28,10 @@ BENCHMARK(BM_FilmAtSommerfeldWithCoefficients)->Arg(50)->Arg(100)->Unit(benchmar
 // A second point on a solver kept from the first: the warm start of a sweep.
 void BM_FilmNeighbouringPoint(benchmark::State& state) {
     tarvisco::film::FilmSolver solver(1.0, tarvisco::film::Feed::OilHole);
-    solver.atEccentricity(0.6);
+    solver.AtEccentricity(0.6);
     bool flip = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(solver.atEccentricity(flip ? 0.6 : 0.62));
+        benchmark::DoNotOptimize(solver.AtEccentricity(flip ? 0.6 : 0.62));
         flip = !flip;
     }
 }

@@ -50,11 +50,11 @@ std::optional<FilmAtPoint> FilmAt(const BearingInputs& state, const BearingSolut
     FilmAtPoint film;
     try {
         film::FilmSolver solver(ld, film::Feed::OilHole);
-        film.point = solver.atSommerfeld(so, {.coefficients = true, .field = false});
+        film.point = solver.AtSommerfeld(so, {.coefficients = true, .field = false});
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    film.si = film::inUnits(film.point, b);
+    film.si = film::InUnits(film.point, b);
     film.omega = b.omega;
     return film;
 }

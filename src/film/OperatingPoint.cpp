@@ -8,17 +8,17 @@ namespace tarvisco::film {
 namespace {
 
 
-double logit(double lambda) { return std::log(lambda / (1 - lambda)); }
-double logistic(double x) { return 1 / (1 + std::exp(-x)); }
+double Logit(double lambda) { return std::log(lambda / (1 - lambda)); }
+double Logistic(double x) { return 1 / (1 + std::exp(-x)); }
 
 // Short-bearing So: an upper bound of the finite bearing's, so its lambda is a
 // start from below that only underestimates.
-double shortBearingSommerfeld(double ld, double e) {
+double ShortBearingSommerfeld(double ld, double e) {
     constexpr double pi = 3.14159265358979323846;
     return ld * ld * e * std::sqrt(pi * pi * (1 - e * e) + 16 * e * e) / (2 * std::pow(1 - e * e, 2));
 }
 
-Matrix2 toLoadFrame(const double g[2][2], double loadAngle, double scale) {
+Matrix2 ToLoadFrame(const double g[2][2], double loadAngle, double scale) {
     const double u[2] = {std::cos(loadAngle), std::sin(loadAngle)};
     const double v[2] = {-std::sin(loadAngle), std::cos(loadAngle)};
     auto form = [&](const double* p, const double* q) {
@@ -30,19 +30,19 @@ Matrix2 toLoadFrame(const double g[2][2], double loadAngle, double scale) {
     return {form(u, u), form(u, v), form(v, u), form(v, v)};
 }
 
-Matrix2 scaled(const Matrix2& m, double f) { return {m.xx * f, m.xy * f, m.yx * f, m.yy * f}; }
+Matrix2 Scaled(const Matrix2& m, double f) { return {m.xx * f, m.xy * f, m.yx * f, m.yy * f}; }
 
 } // namespace
 
 // Against 480 x 64: So, f/psi within 0.07 %, q_z 0.3 %, every coefficient within 0.6 % of the
 // largest; against the chart grid So and f/psi within 0.07 %, q_z 0.3 %.
-GridSize operatingGrid() { return {160, 24}; }
+GridSize OperatingGrid() { return {160, 24}; }
 
-double sommerfeldNumber(const BearingData& b) {
+double SommerfeldNumber(const BearingData& b) {
     return b.load * b.relativeClearance * b.relativeClearance / (b.diameter * b.length * b.viscosity * b.omega);
 }
 
-Threshold stabilityThreshold(const Matrix2& k, const Matrix2& d) {
+Threshold StabilityThreshold(const Matrix2& k, const Matrix2& d) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     // m x'' + D x' + K x = 0 with x = X exp(i gamma omega t): the real and
@@ -57,14 +57,14 @@ Threshold stabilityThreshold(const Matrix2& k, const Matrix2& d) {
     return {keq / gamma2, std::sqrt(gamma2)};
 }
 
-OperatingPointSI inUnits(const OperatingPoint& p, const BearingData& b) {
+OperatingPointSI InUnits(const OperatingPoint& p, const BearingData& b) {
     OperatingPointSI out;
     const double psi3 = std::pow(b.relativeClearance, 3);
     out.meanPressure = b.load / (b.length * b.diameter);
     out.peakPressure = p.peakPressure * 6 * b.viscosity * b.omega / (b.relativeClearance * b.relativeClearance);
     if (p.hasCoefficients) {
-        out.stiffness = scaled(p.stiffness, b.viscosity * b.omega * b.length / psi3);
-        out.damping = scaled(p.damping, b.viscosity * b.length / psi3);
+        out.stiffness = Scaled(p.stiffness, b.viscosity * b.omega * b.length / psi3);
+        out.damping = Scaled(p.damping, b.viscosity * b.length / psi3);
         const double clearance = b.relativeClearance * b.diameter / 2;
         // m c omega^2 / F = critical mass with m = F / g
         out.thresholdSpeed = std::sqrt(p.criticalMass * b.gravity / clearance);
@@ -76,41 +76,41 @@ FilmSolver::FilmSolver(double lengthOverDiameter, Feed feed, GridSize grid)
     : ld_(lengthOverDiameter), feed_(feed), grid_(grid), hydro_(lengthOverDiameter, grid) {}
 FilmSolver::~FilmSolver() = default;
 
-OperatingPoint FilmSolver::atEccentricity(double lambda, SolveOptions options) {
-    const HydroResult r = hydro_.solve(lambda);
-    return finish(r, lambda, options, 1);
+OperatingPoint FilmSolver::AtEccentricity(double lambda, SolveOptions options) {
+    const HydroResult r = hydro_.Solve(lambda);
+    return Finish(r, lambda, options, 1);
 }
 
-OperatingPoint FilmSolver::atSommerfeld(double target, SolveOptions options) {
+OperatingPoint FilmSolver::AtSommerfeld(double target, SolveOptions options) {
     if (!(target > 0) || !std::isfinite(target)) throw std::invalid_argument("Sommerfeld number must be positive");
     const double goal = std::log(target);
     int solves = 0;
     HydroResult last;
     double lastLambda = 0;
     auto residual = [&](double x) {
-        lastLambda = logistic(x);
-        last = hydro_.solve(lastLambda);
+        lastLambda = Logistic(x);
+        last = hydro_.Solve(lastLambda);
         ++solves;
         return std::log(last.sommerfeld) - goal;
     };
 
-    // log So is close to linear in logit(lambda) over the whole range.
-    double lo = logit(minLambda), hi = logit(maxLambda);
+    // log So is close to linear in Logit(lambda) over the whole range.
+    double lo = Logit(MinLambda), hi = Logit(MaxLambda);
     bool loKnown = false, hiKnown = false;
     double flo = 0, fhi = 0;
 
-    double start = minLambda;
-    for (double a = minLambda, b = maxLambda; b - a > 1e-4;) { // So rises with lambda
+    double start = MinLambda;
+    for (double a = MinLambda, b = MaxLambda; b - a > 1e-4;) { // So rises with lambda
         const double mid = (a + b) / 2;
-        (shortBearingSommerfeld(ld_, mid) < target ? a : b) = mid;
+        (ShortBearingSommerfeld(ld_, mid) < target ? a : b) = mid;
         start = a;
     }
-    double x0 = logit(std::clamp(start, minLambda, maxLambda));
+    double x0 = Logit(std::clamp(start, MinLambda, MaxLambda));
     double f0 = residual(x0);
     // slope of the short-bearing form, a fair guess of the finite bearing's
     const double step = 1e-3;
-    double slope = (std::log(shortBearingSommerfeld(ld_, logistic(x0 + step))) -
-                    std::log(shortBearingSommerfeld(ld_, logistic(x0 - step)))) /
+    double slope = (std::log(ShortBearingSommerfeld(ld_, Logistic(x0 + step))) -
+                    std::log(ShortBearingSommerfeld(ld_, Logistic(x0 - step)))) /
                    (2 * step);
     double x = x0, fx = f0;
     for (int it = 0; it < 60; ++it) {
@@ -132,21 +132,21 @@ OperatingPoint FilmSolver::atSommerfeld(double target, SolveOptions options) {
                 next = lo - flo * (hi - lo) / (fhi - flo);
             if (!(next >= lo && next <= hi) || next == x) next = (lo + hi) / 2;
         }
-        const double dl = std::abs(logistic(next) - logistic(x));
+        const double dl = std::abs(Logistic(next) - Logistic(x));
         const double fn = residual(next);
         if (fn != fx && next != x) slope = (fn - fx) / (next - x);
         x = next;
         fx = fn;
-        if ((x == logit(maxLambda) && fx < 0) || (x == logit(minLambda) && fx > 0))
+        if ((x == Logit(MaxLambda) && fx < 0) || (x == Logit(MinLambda) && fx > 0))
             throw std::out_of_range("Sommerfeld number outside the range of the film solver");
         if (dl < 1e-8) break;
         if (!(slope > 0)) slope = 1.0; // So rises with lambda; a grid artefact must not turn the step round
     }
     if (std::abs(fx) > 1e-6) throw std::out_of_range("Sommerfeld number outside the range of the film solver");
-    return finish(last, lastLambda, options, solves);
+    return Finish(last, lastLambda, options, solves);
 }
 
-OperatingPoint FilmSolver::finish(const HydroResult& r, double lambda, SolveOptions options, int solves) {
+OperatingPoint FilmSolver::Finish(const HydroResult& r, double lambda, SolveOptions options, int solves) {
     OperatingPoint p;
     p.lambda = lambda;
     p.sommerfeld = r.sommerfeld;
@@ -159,32 +159,32 @@ OperatingPoint FilmSolver::finish(const HydroResult& r, double lambda, SolveOpti
     p.loadAngle = r.loadAngle;
     p.solves = solves;
 
-    const std::vector<double> theta = hydro_.midPlaneTheta();
-    const std::vector<double> field = hydro_.pressureField();
+    const std::vector<double> theta = hydro_.MidPlaneTheta();
+    const std::vector<double> field = hydro_.PressureField();
     const size_t columns = field.size() / theta.size();
     const size_t peak = static_cast<size_t>(std::max_element(field.begin(), field.end()) - field.begin());
     p.peakAngle = theta[peak / columns];
     if (options.field) {
         p.theta = theta;
-        p.axial = hydro_.axialPositions();
+        p.axial = hydro_.AxialPositions();
         p.pressure = field;
     }
     if (options.coefficients) {
-        const HydroSolver::LoadDerivatives dw = hydro_.loadDerivatives();
+        const HydroSolver::LoadDerivatives dw = hydro_.Derivatives();
         // journal at (-a, -b) c: K = -(3 / (l/d)) dW/da in K psi^3 / (eta omega l)
-        p.stiffness = toLoadFrame(dw.position, r.loadAngle, -3 / ld_);
-        p.damping = toLoadFrame(dw.velocity, r.loadAngle, -3 / ld_);
+        p.stiffness = ToLoadFrame(dw.position, r.loadAngle, -3 / ld_);
+        p.damping = ToLoadFrame(dw.velocity, r.loadAngle, -3 / ld_);
         p.hasCoefficients = true;
         const double toForce = 1 / (2 * r.sommerfeld); // K c / F = K psi^3 / (eta omega l) / (2 So)
-        const Threshold t = stabilityThreshold(scaled(p.stiffness, toForce), scaled(p.damping, toForce));
+        const Threshold t = StabilityThreshold(Scaled(p.stiffness, toForce), Scaled(p.damping, toForce));
         p.criticalMass = t.criticalMass;
         p.whirlRatio = t.whirlRatio;
     }
     if (options.supplyFlow) {
         if (!supply_)
             supply_ = std::make_unique<SupplySolver>(
-                ld_, feed_ == Feed::OilHole ? oilHole() : axialGroove(), grid_);
-        p.supplyFlow = supply_->solve(lambda, oppositeLoadTheta(r));
+                ld_, feed_ == Feed::OilHole ? OilHoleFeature() : AxialGrooveFeature(), grid_);
+        p.supplyFlow = supply_->Solve(lambda, OppositeLoadTheta(r));
     }
     return p;
 }

@@ -81,11 +81,11 @@ struct OperatingPointSI {
     double thresholdSpeed = 0; // [rad/s], infinite when stable at any speed
 };
 
-double sommerfeldNumber(const BearingData& b);
-OperatingPointSI inUnits(const OperatingPoint& point, const BearingData& b);
+double SommerfeldNumber(const BearingData& b);
+OperatingPointSI InUnits(const OperatingPoint& point, const BearingData& b);
 
 // Two thirds of the chart grid each way: its So, f/psi and q_z lie within 0.5 % of the chart grid's.
-GridSize operatingGrid();
+GridSize OperatingGrid();
 
 struct SolveOptions {
     bool coefficients = true;
@@ -95,25 +95,25 @@ struct SolveOptions {
 
 class FilmSolver {
 public:
-    FilmSolver(double lengthOverDiameter, Feed feed, GridSize grid = operatingGrid());
+    FilmSolver(double lengthOverDiameter, Feed feed, GridSize grid = OperatingGrid());
     ~FilmSolver();
     FilmSolver(const FilmSolver&) = delete;
     FilmSolver& operator=(const FilmSolver&) = delete;
 
     // Later calls start from the cavitated region of the last one.
-    OperatingPoint atEccentricity(double lambda, SolveOptions options = {});
+    OperatingPoint AtEccentricity(double lambda, SolveOptions options = {});
     // lambda from the solver's own So(lambda): safeguarded secant in
     // logit(lambda) against log So. Throws std::out_of_range when So lies
-    // outside what lambda in [minLambda, maxLambda] gives.
-    OperatingPoint atSommerfeld(double sommerfeld, SolveOptions options = {});
+    // outside what lambda in [MinLambda, MaxLambda] gives.
+    OperatingPoint AtSommerfeld(double sommerfeld, SolveOptions options = {});
 
     // A little beyond the charts' 0.01 ... 0.99: a chart reads a row or two past
     // its curves' ends, and this grid's So lies up to 0.07 % from the chart grid's.
-    static constexpr double minLambda = 0.005;
-    static constexpr double maxLambda = 0.995;
+    static constexpr double MinLambda = 0.005;
+    static constexpr double MaxLambda = 0.995;
 
 private:
-    OperatingPoint finish(const HydroResult& r, double lambda, SolveOptions options, int solves);
+    OperatingPoint Finish(const HydroResult& r, double lambda, SolveOptions options, int solves);
 
     double ld_;
     Feed feed_;
@@ -127,6 +127,6 @@ struct Threshold {
     double criticalMass; // m c omega^2 / F
     double whirlRatio;
 };
-Threshold stabilityThreshold(const Matrix2& k, const Matrix2& d);
+Threshold StabilityThreshold(const Matrix2& k, const Matrix2& d);
 
 } // namespace tarvisco::film

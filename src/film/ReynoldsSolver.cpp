@@ -19,19 +19,19 @@ constexpr double pi = std::numbers::pi;
 // theta so that points crowd where the film is thin (hydrodynamic problem) or
 // around the supply feature (supply problem); the axial grid is uniform in t
 // and crowds towards the rim, where the pressure falls steeply.
-constexpr double hydroClustering = 0.75; // theta'(s) runs from 1.75 at the widest gap to 0.25 at the narrowest
-constexpr double supplyClustering = 0.6; // theta'(s) 0.4 at the feature, 1.6 opposite
-constexpr double axialClustering = 0.6;  // Z'(t) 1.34 L at the mid-plane, 0.4 L at the rim
+constexpr double HydroClustering = 0.75; // theta'(s) runs from 1.75 at the widest gap to 0.25 at the narrowest
+constexpr double SupplyClustering = 0.6; // theta'(s) 0.4 at the feature, 1.6 opposite
+constexpr double AxialClustering = 0.6;  // Z'(t) 1.34 L at the mid-plane, 0.4 L at the rim
 
 struct AxialMap {
     double half; // l/d: Z of the rim
-    double z(double t) const { return half * ((1 - axialClustering) * t + axialClustering * std::sin(pi * t / 2)); }
-    double dz(double t) const {
-        return half * ((1 - axialClustering) + axialClustering * pi / 2 * std::cos(pi * t / 2));
+    double Z(double t) const { return half * ((1 - AxialClustering) * t + AxialClustering * std::sin(pi * t / 2)); }
+    double Dz(double t) const {
+        return half * ((1 - AxialClustering) + AxialClustering * pi / 2 * std::cos(pi * t / 2));
     }
 };
 
-double cube(double x) { return x * x * x; }
+double Cube(double x) { return x * x * x; }
 
 // H = 1 + a cos(theta) + b sin(theta): the journal centre sits at (-a, -b) c in the
 // (widest gap, +90 degrees in rotation) frame of the grid. b = 0 is the charts' film;
@@ -50,10 +50,10 @@ using Triplet = Eigen::Triplet<double>;
 
 } // namespace
 
-SupplyFeature oilHole() { return {SupplyKind::Hole, 0.1, 0.0}; }
-SupplyFeature axialGroove() { return {SupplyKind::AxialGroove, 0.1, 0.7}; }
+SupplyFeature OilHoleFeature() { return {SupplyKind::Hole, 0.1, 0.0}; }
+SupplyFeature AxialGrooveFeature() { return {SupplyKind::AxialGroove, 0.1, 0.7}; }
 
-double oppositeLoadTheta(const HydroResult& hydro) {
+double OppositeLoadTheta(const HydroResult& hydro) {
     double theta = hydro.loadAngle + pi;
     return std::fmod(theta + 2 * pi, 2 * pi);
 }
@@ -85,22 +85,22 @@ struct HydroSolver::Impl {
         dt = 1.0 / m;
         for (int i = 0; i <= n; ++i) {
             double s = i * ds;
-            theta.push_back(s + hydroClustering * std::sin(s));
-            dtheta.push_back(1 + hydroClustering * std::cos(s));
+            theta.push_back(s + HydroClustering * std::sin(s));
+            dtheta.push_back(1 + HydroClustering * std::cos(s));
             double sh = (i + 0.5) * ds;
-            thetaHalf.push_back(sh + hydroClustering * std::sin(sh));
-            dthetaHalf.push_back(1 + hydroClustering * std::cos(sh));
+            thetaHalf.push_back(sh + HydroClustering * std::sin(sh));
+            dthetaHalf.push_back(1 + HydroClustering * std::cos(sh));
         }
         for (int j = 0; j <= m; ++j) {
-            zPrime.push_back(axial.dz(j * dt));
-            zPrimeHalf.push_back(axial.dz((j + 0.5) * dt));
+            zPrime.push_back(axial.Dz(j * dt));
+            zPrimeHalf.push_back(axial.Dz((j + 0.5) * dt));
         }
-        pressure.assign(static_cast<size_t>(unknowns()), 0.0);
-        active.assign(static_cast<size_t>(unknowns()), 0);
+        pressure.assign(static_cast<size_t>(Unknowns()), 0.0);
+        active.assign(static_cast<size_t>(Unknowns()), 0);
     }
 
-    int unknowns() const { return (n - 1) * m; }
-    int index(int i, int j) const { return (i - 1) * m + j; }
+    int Unknowns() const { return (n - 1) * m; }
+    int Index(int i, int j) const { return (i - 1) * m + j; }
 
     // Links of the finite-volume scheme; the matrix A = sum of links is
     // symmetric positive definite.
@@ -109,33 +109,33 @@ struct HydroSolver::Impl {
         Eigen::VectorXd rhs;
     };
 
-    System assemble(Film film) const {
+    System Assemble(Film film) const {
         System sys;
-        const int count = unknowns();
+        const int count = Unknowns();
         sys.rhs = Eigen::VectorXd::Zero(count);
         std::vector<double> diag(static_cast<size_t>(count), 0.0);
         sys.entries.reserve(static_cast<size_t>(count) * 5);
         for (int i = 1; i < n; ++i) {
-            const double h3 = cube(film(theta[i]));
+            const double h3 = Cube(film(theta[i]));
             for (int j = 0; j < m; ++j) {
-                const int k = index(i, j);
+                const int k = Index(i, j);
                 const double w = (j == 0) ? 0.5 : 1.0; // half cell on the mid-plane
                 // circumferential links to i-1 and i+1 (nodes 0 and n are the feed line, P = 0)
                 for (int side : {-1, +1}) {
                     const int ih = (side < 0) ? i - 1 : i; // half index
-                    const double a = dt * w * zPrime[j] * cube(film(thetaHalf[ih])) / dthetaHalf[ih] / ds;
+                    const double a = dt * w * zPrime[j] * Cube(film(thetaHalf[ih])) / dthetaHalf[ih] / ds;
                     diag[k] += a;
                     const int in = i + side;
-                    if (in >= 1 && in <= n - 1) sys.entries.emplace_back(k, index(in, j), -a);
+                    if (in >= 1 && in <= n - 1) sys.entries.emplace_back(k, Index(in, j), -a);
                 }
                 // axial link towards the rim; the mid-plane is a symmetry plane
                 {
                     const double b = ds * dtheta[i] * h3 / zPrimeHalf[j] / dt;
                     diag[k] += b;
                     if (j + 1 < m) {
-                        sys.entries.emplace_back(k, index(i, j + 1), -b);
-                        sys.entries.emplace_back(index(i, j + 1), k, -b);
-                        diag[index(i, j + 1)] += b;
+                        sys.entries.emplace_back(k, Index(i, j + 1), -b);
+                        sys.entries.emplace_back(Index(i, j + 1), k, -b);
+                        diag[Index(i, j + 1)] += b;
                     }
                 }
                 sys.rhs[k] = -dt * w * zPrime[j] * (film(thetaHalf[i]) - film(thetaHalf[i - 1]));
@@ -145,16 +145,16 @@ struct HydroSolver::Impl {
         return sys;
     }
 
-    HydroResult solve(double lambda) {
+    HydroResult Solve(double lambda) {
         if (!(lambda > 0 && lambda < 1)) throw std::invalid_argument("eccentricity must lie in (0, 1)");
-        return solve(Film{lambda, 0.0});
+        return Solve(Film{lambda, 0.0});
     }
 
-    HydroResult solve(Film film) {
+    HydroResult Solve(Film film) {
         const double lambda = std::hypot(film.a, film.b);
         if (!(lambda > 0 && lambda < 1)) throw std::invalid_argument("eccentricity must lie in (0, 1)");
-        const int count = unknowns();
-        System sys = assemble(film);
+        const int count = Unknowns();
+        System sys = Assemble(film);
         SparseMatrix a(count, count);
         a.setFromTriplets(sys.entries.begin(), sys.entries.end());
         a.makeCompressed();
@@ -164,13 +164,13 @@ struct HydroSolver::Impl {
             // the same problem on a grid half as fine (recursively), or guess the divergent half.
             if (n % 2 == 0 && m % 2 == 0 && n >= 96 && m >= 8) {
                 Impl coarse(ld, {n / 2, m / 2});
-                coarse.solve(film);
+                coarse.Solve(film);
                 for (int i = 1; i < n; ++i)
                     for (int j = 0; j < m; ++j)
-                        active[static_cast<size_t>(index(i, j))] = coarse.isActive((i + 1) / 2, (j + 1) / 2);
+                        active[static_cast<size_t>(Index(i, j))] = coarse.IsActive((i + 1) / 2, (j + 1) / 2);
             } else {
                 for (int i = 1; i < n; ++i)
-                    for (int j = 0; j < m; ++j) active[static_cast<size_t>(index(i, j))] = std::sin(theta[i]) < 0;
+                    for (int j = 0; j < m; ++j) active[static_cast<size_t>(Index(i, j))] = std::sin(theta[i]) < 0;
             }
         }
         lastLambda = lambda;
@@ -223,16 +223,16 @@ struct HydroSolver::Impl {
         }
         for (int k = 0; k < count; ++k)
             pressure[static_cast<size_t>(k)] = active[static_cast<size_t>(k)] ? 0.0 : std::max(p[k], 0.0);
-        return evaluate(film, iterations + 1);
+        return Evaluate(film, iterations + 1);
     }
 
-    // Twice (both halves) the integral of x (cos theta, sin theta) over the grid, as evaluate() sums it.
-    void loadOf(const Eigen::VectorXd& x, double& wx, double& wy) const {
+    // Twice (both halves) the integral of x (cos theta, sin theta) over the grid, as Evaluate() sums it.
+    void LoadOf(const Eigen::VectorXd& x, double& wx, double& wy) const {
         wx = wy = 0;
         for (int i = 1; i < n; ++i)
             for (int j = 0; j < m; ++j) {
                 const double area = dtheta[i] * ds * zPrime[j] * dt * ((j == 0) ? 0.5 : 1.0);
-                const double v = x[index(i, j)];
+                const double v = x[Index(i, j)];
                 wx += v * std::cos(theta[i]) * area;
                 wy += v * std::sin(theta[i]) * area;
             }
@@ -242,23 +242,23 @@ struct HydroSolver::Impl {
 
     // The assembled operator with conductance coef(theta) in place of H^3, applied to x.
     template <class Coef>
-    Eigen::VectorXd apply(Coef coef, const Eigen::VectorXd& x) const {
+    Eigen::VectorXd Apply(Coef coef, const Eigen::VectorXd& x) const {
         Eigen::VectorXd y = Eigen::VectorXd::Zero(x.size());
         for (int i = 1; i < n; ++i) {
             const double c = coef(theta[i]);
             for (int j = 0; j < m; ++j) {
-                const int k = index(i, j);
+                const int k = Index(i, j);
                 const double w = (j == 0) ? 0.5 : 1.0;
                 for (int side : {-1, +1}) {
                     const int ih = (side < 0) ? i - 1 : i;
                     const double a = dt * w * zPrime[j] * coef(thetaHalf[ih]) / dthetaHalf[ih] / ds;
                     const int in = i + side;
-                    y[k] += a * (x[k] - ((in >= 1 && in <= n - 1) ? x[index(in, j)] : 0.0));
+                    y[k] += a * (x[k] - ((in >= 1 && in <= n - 1) ? x[Index(in, j)] : 0.0));
                 }
                 const double b = ds * dtheta[i] * c / zPrimeHalf[j] / dt;
-                const double other = (j + 1 < m) ? x[index(i, j + 1)] : 0.0;
+                const double other = (j + 1 < m) ? x[Index(i, j + 1)] : 0.0;
                 y[k] += b * (x[k] - other);
-                if (j + 1 < m) y[index(i, j + 1)] += b * (other - x[k]);
+                if (j + 1 < m) y[Index(i, j + 1)] += b * (other - x[k]);
             }
         }
         return y;
@@ -267,9 +267,9 @@ struct HydroSolver::Impl {
     // Linearised about the last solution with its cavitated region held: the free
     // boundary carries P = 0 and zero gradient, so moving it changes the load only
     // to second order. Reuses the last factorisation: four back-substitutions.
-    HydroSolver::LoadDerivatives loadDerivatives() const {
+    HydroSolver::LoadDerivatives Derivatives() const {
         if (lastLambda < 0) throw std::logic_error("no solution to linearise about");
-        const int count = unknowns();
+        const int count = Unknowns();
         Eigen::VectorXd p(count);
         for (int k = 0; k < count; ++k) p[k] = pressure[static_cast<size_t>(k)];
         const Film film = lastFilm;
@@ -277,7 +277,7 @@ struct HydroSolver::Impl {
         for (int dir = 0; dir < 2; ++dir) {
             auto g = [dir](double th) { return dir == 0 ? std::cos(th) : std::sin(th); };
             // d/da_dir of A(H) P = -int dH/dtheta:  A P' = -int dg/dtheta - A_{3 H^2 g} P
-            Eigen::VectorXd rhs = -apply(
+            Eigen::VectorXd rhs = -Apply(
                 [&](double th) {
                     const double h = film(th);
                     return 3 * h * h * g(th);
@@ -288,29 +288,29 @@ struct HydroSolver::Impl {
             for (int i = 1; i < n; ++i)
                 for (int j = 0; j < m; ++j) {
                     const double w = (j == 0) ? 0.5 : 1.0;
-                    rhs[index(i, j)] -= dt * w * zPrime[j] * (g(thetaHalf[i]) - g(thetaHalf[i - 1]));
-                    squeeze[index(i, j)] = -2 * g(theta[i]) * dtheta[i] * ds * zPrime[j] * dt * w;
+                    rhs[Index(i, j)] -= dt * w * zPrime[j] * (g(thetaHalf[i]) - g(thetaHalf[i - 1]));
+                    squeeze[Index(i, j)] = -2 * g(theta[i]) * dtheta[i] * ds * zPrime[j] * dt * w;
                 }
             for (int k = 0; k < count; ++k)
                 if (active[static_cast<size_t>(k)]) rhs[k] = squeeze[k] = 0.0;
             const Eigen::VectorXd dp = ldlt.solve(rhs), dq = ldlt.solve(squeeze);
-            loadOf(dp, out.position[0][dir], out.position[1][dir]);
-            loadOf(dq, out.velocity[0][dir], out.velocity[1][dir]);
+            LoadOf(dp, out.position[0][dir], out.position[1][dir]);
+            LoadOf(dq, out.velocity[0][dir], out.velocity[1][dir]);
         }
         return out;
     }
 
-    bool isActive(int i, int j) const {
+    bool IsActive(int i, int j) const {
         if (i <= 0 || i >= n || j >= m) return false;
-        return active[static_cast<size_t>(index(i, j))] != 0;
+        return active[static_cast<size_t>(Index(i, j))] != 0;
     }
 
-    double at(int i, int j) const {
+    double At(int i, int j) const {
         if (i <= 0 || i >= n || j >= m) return 0.0;
-        return pressure[static_cast<size_t>(index(i, j))];
+        return pressure[static_cast<size_t>(Index(i, j))];
     }
 
-    HydroResult evaluate(Film film, int iterations) const {
+    HydroResult Evaluate(Film film, int iterations) const {
         const double lambda = film.a; // the charts' film; f/psi and q_z are read only there
         HydroResult r;
         r.activeSetIterations = iterations;
@@ -318,7 +318,7 @@ struct HydroSolver::Impl {
         for (int i = 1; i < n; ++i) {
             for (int j = 0; j < m; ++j) {
                 const double w = (j == 0) ? 0.5 : 1.0;
-                const double pv = at(i, j);
+                const double pv = At(i, j);
                 const double area = dtheta[i] * ds * zPrime[j] * dt * w;
                 wx += pv * std::cos(theta[i]) * area;
                 wy += pv * std::sin(theta[i]) * area;
@@ -341,17 +341,17 @@ struct HydroSolver::Impl {
         double flow = 0;
         const double zRim = zPrime[m];
         for (int i = 1; i < n; ++i) {
-            const double gradient = (4 * at(i, m - 1) - at(i, m - 2)) / (2 * dt * zRim);
-            flow += cube(film(theta[i])) * gradient * dtheta[i] * ds;
+            const double gradient = (4 * At(i, m - 1) - At(i, m - 2)) / (2 * dt * zRim);
+            flow += Cube(film(theta[i])) * gradient * dtheta[i] * ds;
         }
         r.sideFlow = flow;
         r.peakPressure = peak;
         // rupture on the mid-plane: first node after the peak that carries no pressure
         int ipeak = 1;
         for (int i = 1; i < n; ++i)
-            if (at(i, 0) > at(ipeak, 0)) ipeak = i;
+            if (At(i, 0) > At(ipeak, 0)) ipeak = i;
         int irup = ipeak;
-        while (irup < n && at(irup, 0) > 0) ++irup;
+        while (irup < n && At(irup, 0) > 0) ++irup;
         r.cavitationStart = theta[std::min(irup, n)];
         return r;
     }
@@ -360,29 +360,29 @@ struct HydroSolver::Impl {
 HydroSolver::HydroSolver(double lengthOverDiameter, GridSize grid)
     : impl_(std::make_unique<Impl>(lengthOverDiameter, grid)) {}
 HydroSolver::~HydroSolver() = default;
-HydroResult HydroSolver::solve(double eccentricity) { return impl_->solve(eccentricity); }
-HydroResult HydroSolver::solve(double cosAmplitude, double sinAmplitude) {
-    return impl_->solve(Film{cosAmplitude, sinAmplitude});
+HydroResult HydroSolver::Solve(double eccentricity) { return impl_->Solve(eccentricity); }
+HydroResult HydroSolver::Solve(double cosAmplitude, double sinAmplitude) {
+    return impl_->Solve(Film{cosAmplitude, sinAmplitude});
 }
-HydroSolver::LoadDerivatives HydroSolver::loadDerivatives() const { return impl_->loadDerivatives(); }
+HydroSolver::LoadDerivatives HydroSolver::Derivatives() const { return impl_->Derivatives(); }
 
-std::vector<double> HydroSolver::axialPositions() const {
+std::vector<double> HydroSolver::AxialPositions() const {
     std::vector<double> out;
-    for (int j = 0; j <= impl_->m; ++j) out.push_back(impl_->axial.z(j * impl_->dt));
+    for (int j = 0; j <= impl_->m; ++j) out.push_back(impl_->axial.Z(j * impl_->dt));
     return out;
 }
-std::vector<double> HydroSolver::pressureField() const {
+std::vector<double> HydroSolver::PressureField() const {
     std::vector<double> out;
     out.reserve(static_cast<size_t>(impl_->n + 1) * (impl_->m + 1));
     for (int i = 0; i <= impl_->n; ++i)
-        for (int j = 0; j <= impl_->m; ++j) out.push_back(impl_->at(i, j));
+        for (int j = 0; j <= impl_->m; ++j) out.push_back(impl_->At(i, j));
     return out;
 }
 
-std::vector<double> HydroSolver::midPlaneTheta() const { return {impl_->theta.begin(), impl_->theta.end()}; }
-std::vector<double> HydroSolver::midPlanePressure() const {
+std::vector<double> HydroSolver::MidPlaneTheta() const { return {impl_->theta.begin(), impl_->theta.end()}; }
+std::vector<double> HydroSolver::MidPlanePressure() const {
     std::vector<double> out;
-    for (int i = 0; i <= impl_->n; ++i) out.push_back(impl_->at(i, 0));
+    for (int i = 0; i <= impl_->n; ++i) out.push_back(impl_->At(i, 0));
     return out;
 }
 
@@ -421,20 +421,20 @@ struct SupplySolver::Impl {
         dt = 1.0 / m;
         for (int i = 0; i < n; ++i) {
             double s = -pi + i * ds;
-            phi.push_back(mapPhi(s));
-            dphi.push_back(1 - supplyClustering * std::cos(s));
+            phi.push_back(MapPhi(s));
+            dphi.push_back(1 - SupplyClustering * std::cos(s));
         }
         for (int j = 0; j <= m; ++j) {
-            zt.push_back(axial.z(j * dt));
-            zPrime.push_back(axial.dz(j * dt));
-            zPrimeHalf.push_back(axial.dz((j + 0.5) * dt));
+            zt.push_back(axial.Z(j * dt));
+            zPrime.push_back(axial.Dz(j * dt));
+            zPrimeHalf.push_back(axial.Dz((j + 0.5) * dt));
         }
-        classify();
+        Classify();
     }
 
-    static double mapPhi(double s) { return s - supplyClustering * std::sin(s); }
+    static double MapPhi(double s) { return s - SupplyClustering * std::sin(s); }
 
-    bool inside(double ph, double z) const {
+    bool Inside(double ph, double z) const {
         z = std::abs(z);
         switch (feature.kind) {
         case SupplyKind::Hole: {
@@ -448,7 +448,7 @@ struct SupplySolver::Impl {
     }
 
     // Fraction of the way from a (outside) to b (inside) where the outline lies.
-    static double crossing(const std::function<bool(double)>& insideAt) {
+    static double Crossing(const std::function<bool(double)>& insideAt) {
         double lo = 0, hi = 1;
         for (int it = 0; it < 50; ++it) {
             double mid = 0.5 * (lo + hi);
@@ -460,11 +460,11 @@ struct SupplySolver::Impl {
         return std::max(0.5 * (lo + hi), 1e-6);
     }
 
-    void classify() {
+    void Classify() {
         nodes.assign(static_cast<size_t>(n) * m, Node{});
         unknownIndex.assign(static_cast<size_t>(n) * m, -1);
         for (int i = 0; i < n; ++i)
-            for (int j = 0; j < m; ++j) nodes[static_cast<size_t>(i * m + j)].inside = inside(phi[i], zt[j]);
+            for (int j = 0; j < m; ++j) nodes[static_cast<size_t>(i * m + j)].inside = Inside(phi[i], zt[j]);
         if (nodes.end() == std::find_if(nodes.begin(), nodes.end(), [](const Node& nd) { return nd.inside; }))
             throw std::invalid_argument("supply feature falls between the grid points; refine the grid");
         count = 0;
@@ -478,27 +478,27 @@ struct SupplySolver::Impl {
                 const int ie = (i + 1) % n, iw = (i + n - 1) % n;
                 if (nodes[static_cast<size_t>(ie * m + j)].inside) {
                     nd.cutEast = true;
-                    nd.east = crossing([&](double f) { return inside(mapPhi(s + f * ds), zt[j]); });
+                    nd.east = Crossing([&](double f) { return Inside(MapPhi(s + f * ds), zt[j]); });
                 }
                 if (nodes[static_cast<size_t>(iw * m + j)].inside) {
                     nd.cutWest = true;
-                    nd.west = crossing([&](double f) { return inside(mapPhi(s - f * ds), zt[j]); });
+                    nd.west = Crossing([&](double f) { return Inside(MapPhi(s - f * ds), zt[j]); });
                 }
                 if (j + 1 < m && nodes[static_cast<size_t>(i * m + j + 1)].inside) {
                     nd.cutNorth = true;
-                    nd.north = crossing([&](double f) { return inside(phi[i], axial.z(t + f * dt)); });
+                    nd.north = Crossing([&](double f) { return Inside(phi[i], axial.Z(t + f * dt)); });
                 }
                 if (j > 0 && nodes[static_cast<size_t>(i * m + j - 1)].inside) {
                     nd.cutSouth = true;
-                    nd.south = crossing([&](double f) { return inside(phi[i], axial.z(t - f * dt)); });
+                    nd.south = Crossing([&](double f) { return Inside(phi[i], axial.Z(t - f * dt)); });
                 }
             }
         }
     }
 
-    double solve(double lambda, double featureTheta) {
+    double Solve(double lambda, double featureTheta) {
         if (!(lambda >= 0 && lambda < 1)) throw std::invalid_argument("eccentricity must lie in [0, 1)");
-        auto film3 = [&](double ph) { return cube(1 + lambda * std::cos(featureTheta + ph)); };
+        auto film3 = [&](double ph) { return Cube(1 + lambda * std::cos(featureTheta + ph)); };
         std::vector<Triplet> entries;
         entries.reserve(static_cast<size_t>(count) * 5);
         Eigen::VectorXd rhs = Eigen::VectorXd::Zero(count);
@@ -513,8 +513,8 @@ struct SupplySolver::Impl {
                 {
                     const double he = nd.east * ds, hw = nd.west * ds;
                     const double se = s + he / 2, sw = s - hw / 2;
-                    const double ae = film3(mapPhi(se)) / (1 - supplyClustering * std::cos(se));
-                    const double aw = film3(mapPhi(sw)) / (1 - supplyClustering * std::cos(sw));
+                    const double ae = film3(MapPhi(se)) / (1 - SupplyClustering * std::cos(se));
+                    const double aw = film3(MapPhi(sw)) / (1 - SupplyClustering * std::cos(sw));
                     const double scale = zPrime[j] / ((he + hw) / 2);
                     const double ce = scale * ae / he, cw = scale * aw / hw;
                     diag += ce + cw;
@@ -532,7 +532,7 @@ struct SupplySolver::Impl {
                     const double h3 = film3(phi[i]);
                     const double t = j * dt;
                     const double hn = nd.north * dt;
-                    const double bn = h3 / axial.dz(t + hn / 2);
+                    const double bn = h3 / axial.Dz(t + hn / 2);
                     if (j == 0) {
                         const double cn = dphi[i] * 2 * bn / (hn * hn);
                         diag += cn;
@@ -542,7 +542,7 @@ struct SupplySolver::Impl {
                             entries.emplace_back(k, unknownIndex[static_cast<size_t>(i * m + 1)], -cn);
                     } else {
                         const double hs = nd.south * dt;
-                        const double bs = h3 / axial.dz(t - hs / 2);
+                        const double bs = h3 / axial.Dz(t - hs / 2);
                         const double scale = dphi[i] / ((hn + hs) / 2);
                         const double cn = scale * bn / hn, cs = scale * bs / hs;
                         diag += cn + cs;
@@ -586,8 +586,8 @@ struct SupplySolver::Impl {
 SupplySolver::SupplySolver(double lengthOverDiameter, SupplyFeature feature, GridSize grid)
     : impl_(std::make_unique<Impl>(lengthOverDiameter, feature, grid)) {}
 SupplySolver::~SupplySolver() = default;
-double SupplySolver::solve(double eccentricity, double featureTheta) {
-    return impl_->solve(eccentricity, featureTheta);
+double SupplySolver::Solve(double eccentricity, double featureTheta) {
+    return impl_->Solve(eccentricity, featureTheta);
 }
 
 } // namespace tarvisco::film

@@ -23,7 +23,7 @@ namespace tarvisco::film {
 struct GridSize {
     int circumferential = 240; // intervals around the circumference
     int axial = 32;            // intervals from the mid-plane to one rim
-    GridSize doubled() const { return {2 * circumferential, 2 * axial}; }
+    GridSize Doubled() const { return {2 * circumferential, 2 * axial}; }
 };
 
 // What the design method needs from one operating point.
@@ -52,8 +52,8 @@ struct SupplyFeature {
 };
 
 // The assumed supply features of the two lubrication means.
-SupplyFeature oilHole();     // one hole, diameter 0.1 d
-SupplyFeature axialGroove(); // one groove, 0.1 d wide, 0.7 l long, centred
+SupplyFeature OilHoleFeature();     // one hole, diameter 0.1 d
+SupplyFeature AxialGrooveFeature(); // one groove, 0.1 d wide, 0.7 l long, centred
 
 class HydroSolver {
 public:
@@ -64,12 +64,12 @@ public:
 
     // Keeps the cavitated set of the previous call as the start of the next,
     // so a sweep over rising lambda needs few active-set steps.
-    HydroResult solve(double eccentricity);
+    HydroResult Solve(double eccentricity);
     // Any journal position with the feed line kept at theta = 0: film
     // H = 1 + a cos(theta) + b sin(theta), i.e. journal centre at (-a, -b) c.
     // So, attitude and the load angle follow the load vector; f/psi and q_z
     // are meaningful only for b = 0.
-    HydroResult solve(double cosAmplitude, double sinAmplitude);
+    HydroResult Solve(double cosAmplitude, double sinAmplitude);
 
     // Derivatives of the load W = (loadX, loadY) of the last solution with
     // respect to a, b and to their rates da/dtau, db/dtau (tau = omega t), the
@@ -78,17 +78,17 @@ public:
         double position[2][2];
         double velocity[2][2];
     };
-    LoadDerivatives loadDerivatives() const;
+    LoadDerivatives Derivatives() const;
 
     // Z = z/r of the node rows, from the mid-plane (0) to the rim (l/d).
-    std::vector<double> axialPositions() const;
+    std::vector<double> AxialPositions() const;
     // P of the last solution on every node of half the bearing, feed line and
     // rim included: (circumferential nodes) x (axial nodes), index i * (axial + 1) + j.
-    std::vector<double> pressureField() const;
+    std::vector<double> PressureField() const;
 
     // Mid-plane pressure of the last solution at the grid's theta values.
-    std::vector<double> midPlaneTheta() const;
-    std::vector<double> midPlanePressure() const;
+    std::vector<double> MidPlaneTheta() const;
+    std::vector<double> MidPlanePressure() const;
 
 private:
     struct Impl;
@@ -104,7 +104,7 @@ public:
 
     // q_p (Q_p = q_p r^3 psi^3 p0 / eta) for a feature centred at featureTheta
     // on the mid-plane.
-    double solve(double eccentricity, double featureTheta);
+    double Solve(double eccentricity, double featureTheta);
 
 private:
     struct Impl;
@@ -112,6 +112,6 @@ private:
 };
 
 // Feature centred opposite the load of the hydrodynamic solution.
-double oppositeLoadTheta(const HydroResult& hydro);
+double OppositeLoadTheta(const HydroResult& hydro);
 
 } // namespace tarvisco::film

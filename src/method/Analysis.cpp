@@ -69,7 +69,7 @@ double CriticalMass(double ld, film::Feed feed, double lambda) {
         // At the eccentricity the charts gave this state: one Reynolds solve, where
         // searching λ for the state's So would take several (the fit finder asks often).
         film::FilmSolver solver(ld, feed);
-        mass = solver.atEccentricity(lambda, {.coefficients = true, .field = false}).criticalMass;
+        mass = solver.AtEccentricity(lambda, {.coefficients = true, .field = false}).criticalMass;
     } catch (const std::exception&) {
         mass = Nan;
     }

@@ -7,7 +7,7 @@
 #include "Paint.h"
 #include "Scale.h"
 
-namespace plot {
+namespace tarvisco::plot {
 
 QColor FieldColour(double t) {
     // nine stops of an even-lightness blue-green-yellow scale
@@ -65,4 +65,4 @@ void ColourBar(QPainter& p, const QRectF& bar, double low, double high, const QS
     p.restore();
 }
 
-} // namespace plot
+} // namespace tarvisco::plot

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace plot {
+namespace tarvisco::plot {
 
 // t in [0, 1] from dark blue through green to yellow; clamped.
 QColor FieldColour(double t);
@@ -19,4 +19,4 @@ QImage FieldImage(int columns, int rows, const std::function<double(int, int)>& 
 // A vertical bar of the colour scale with ticks and the title beside it.
 void ColourBar(QPainter& p, const QRectF& bar, double low, double high, const QString& title, int fontSize = 12);
 
-} // namespace plot
+} // namespace tarvisco::plot

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace plot {
+namespace tarvisco::plot {
 
 QImage NewImage(QSize size, QImage::Format format) {
     QImage image(size, format);
@@ -97,4 +97,4 @@ void Legend(QPainter& p, QPoint topLeft, const QString& title, const std::vector
     }
 }
 
-} // namespace plot
+} // namespace tarvisco::plot

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace plot {
+namespace tarvisco::plot {
 
 // A new image of that size; raises std::runtime_error "not enough memory for a
 // picture of W × H pixels" when it could not be made (a machine short of memory).
@@ -55,4 +55,4 @@ struct LegendStyle {
 void Legend(QPainter& p, QPoint topLeft, const QString& title, const std::vector<LegendEntry>& entries,
             const LegendStyle& style);
 
-} // namespace plot
+} // namespace tarvisco::plot

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace plot {
+namespace tarvisco::plot {
 
 Ticks LogTicks(double low, double high) {
     Ticks t;
@@ -105,4 +105,4 @@ std::vector<double> SpreadApart(const std::vector<double>& positions, double gap
     return placed;
 }
 
-} // namespace plot
+} // namespace tarvisco::plot

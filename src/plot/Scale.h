@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace plot {
+namespace tarvisco::plot {
 
 struct Ticks {
     std::vector<double> major; // labelled lines
@@ -42,4 +42,4 @@ std::vector<double> Isotonic(const std::vector<double>& values);
 // Moves positions (rising) apart to at least gap from each other, as little as possible.
 std::vector<double> SpreadApart(const std::vector<double>& positions, double gap);
 
-} // namespace plot
+} // namespace tarvisco::plot

@@ -13,7 +13,7 @@
 
 #include "Paint.h"
 
-namespace plot {
+namespace tarvisco::plot {
 namespace {
 
 const QColor minorGrid(0xEC, 0xEC, 0xEC), majorGrid(0xC8, 0xC8, 0xC8);
@@ -444,4 +444,4 @@ void XYPlot::Draw(QPainter& p, const QRectF& area) const {
     p.restore();
 }
 
-} // namespace plot
+} // namespace tarvisco::plot

@@ -13,7 +13,7 @@
 
 #include "Scale.h"
 
-namespace plot {
+namespace tarvisco::plot {
 
 struct Series {
     QString name;                // in the legend when not empty
@@ -87,4 +87,4 @@ public:
     void Draw(QPainter& p, const QRectF& area) const;
 };
 
-} // namespace plot
+} // namespace tarvisco::plot

@@ -24,12 +24,12 @@ FilmView SolveFilm(const BearingInputs& in, const BearingSolution& s) {
     }
     try {
         film::FilmSolver solver(s.ld, in.meanIdentifier == 'M' ? film::Feed::AxialGroove : film::Feed::OilHole);
-        v.point = solver.atSommerfeld(s.So, {.coefficients = true, .field = true});
+        v.point = solver.AtSommerfeld(s.So, {.coefficients = true, .field = true});
     } catch (const std::exception& error) {
         v.error = error.what();
         return v;
     }
-    v.si = film::inUnits(v.point, v.bearing);
+    v.si = film::InUnits(v.point, v.bearing);
     constexpr double degree = 180 / std::numbers::pi;
     const double toMPa =
         6 * v.bearing.viscosity * v.bearing.omega / (v.bearing.relativeClearance * v.bearing.relativeClearance) / 1e6;

@@ -289,17 +289,17 @@ TEST_F(AnalysisTest, AFastLightBearingFailsStabilityAtTheFitsClearances) {
         // The film of this case's own state: its ψ_eff, viscosity and eccentricity, not the recommended ψ.
         const BearingSolution& s = c.Solution();
         film::FilmSolver solver(s.ld, film::Feed::AxialGroove);
-        const film::OperatingPoint point = solver.atEccentricity(s.lambda, {.coefficients = true, .field = false});
+        const film::OperatingPoint point = solver.AtEccentricity(s.lambda, {.coefficients = true, .field = false});
         const film::BearingData b{.load = 300,
                                   .diameter = 0.025,
                                   .length = 0.020,
                                   .relativeClearance = s.psiFilm,
                                   .viscosity = s.eta_Pa_s,
                                   .omega = in.omega_rad_s};
-        EXPECT_NEAR(film::sommerfeldNumber(b), s.So, 1e-9 * s.So);
+        EXPECT_NEAR(film::SommerfeldNumber(b), s.So, 1e-9 * s.So);
         // The solver's So at the charts' λ lies within the charts' reading of the state's So.
         EXPECT_NEAR(point.sommerfeld, s.So, 0.05 * s.So);
-        EXPECT_NEAR(c.omegaThreshold_rad_s, film::inUnits(point, b).thresholdSpeed, 1e-9 * c.omegaThreshold_rad_s);
+        EXPECT_NEAR(c.omegaThreshold_rad_s, film::InUnits(point, b).thresholdSpeed, 1e-9 * c.omegaThreshold_rad_s);
     }
 }
 

@@ -44,7 +44,7 @@ TEST(BetweenCurves, AgreesWithTheSolverAtAnLdBetweenTheCurves) {
             film::SolveOptions options;
             options.coefficients = false;
             options.field = false;
-            const film::OperatingPoint exact = solver.atEccentricity(lambda, options);
+            const film::OperatingPoint exact = solver.AtEccentricity(lambda, options);
             const BearingSolution between = Solve(AtSommerfeld(ld, exact.sommerfeld, true), GlobalCharts());
             const BearingSolution nearest = Solve(AtSommerfeld(ld, exact.sommerfeld, false), GlobalCharts());
             ASSERT_TRUE(between.Complete() && nearest.Complete());

@@ -86,7 +86,7 @@ TEST(FilmCoefficients, ApproachTheShortBearingLimit) {
     FilmSolver solver(ld, Feed::OilHole);
     for (double e : {0.3, 0.5, 0.7}) {
         SCOPED_TRACE(e);
-        const OperatingPoint p = solver.atEccentricity(e);
+        const OperatingPoint p = solver.AtEccentricity(e);
         Matrix2 k, d;
         ShortBearing{ld}.coefficients(e, k, d);
         expectClose(p.stiffness, k, 0.01);
@@ -107,19 +107,19 @@ TEST(FilmCoefficients, StiffnessMatchesTheLoadAtDisplacedPositions) {
         SCOPED_TRACE(std::to_string(c.ld) + " " + std::to_string(c.e));
         const GridSize grid{120, 16};
         FilmSolver film(c.ld, Feed::OilHole, grid);
-        const OperatingPoint p = film.atEccentricity(c.e);
+        const OperatingPoint p = film.AtEccentricity(c.e);
         // the steady solver, its cavitated region free, at journal positions displaced
         // along the load (x) and ahead of it (y)
         HydroSolver hydro(c.ld, grid);
-        hydro.solve(c.e);
+        hydro.Solve(c.e);
         const double u[2] = {std::cos(p.loadAngle), std::sin(p.loadAngle)};
         const double v[2] = {-std::sin(p.loadAngle), std::cos(p.loadAngle)};
         const double eps = 2e-4;
         double k[2][2];
         for (int j = 0; j < 2; ++j) {
             const double* dir = j == 0 ? u : v;
-            const HydroResult plus = hydro.solve(c.e - eps * dir[0], -eps * dir[1]);
-            const HydroResult minus = hydro.solve(c.e + eps * dir[0], eps * dir[1]);
+            const HydroResult plus = hydro.Solve(c.e - eps * dir[0], -eps * dir[1]);
+            const HydroResult minus = hydro.Solve(c.e + eps * dir[0], eps * dir[1]);
             const double dx = (plus.loadX - minus.loadX) / (2 * eps), dy = (plus.loadY - minus.loadY) / (2 * eps);
             k[0][j] = 3 / c.ld * (dx * u[0] + dy * u[1]);
             k[1][j] = 3 / c.ld * (dx * v[0] + dy * v[1]);
@@ -136,7 +136,7 @@ TEST(FilmPoint, OperatingGridKeepsTheChartGridsCharacteristics) {
     for (const Case c : {Case{0.2, 0.97}, Case{1.0, 0.5}, Case{2.0, 0.05}, Case{0.2, 0.99}, Case{2.0, 0.01}}) {
         SCOPED_TRACE(std::to_string(c.ld) + " " + std::to_string(c.e));
         FilmSolver fast(c.ld, Feed::OilHole), chart(c.ld, Feed::OilHole, {240, 32});
-        const OperatingPoint a = fast.atEccentricity(c.e), b = chart.atEccentricity(c.e);
+        const OperatingPoint a = fast.AtEccentricity(c.e), b = chart.AtEccentricity(c.e);
         EXPECT_NEAR(a.sommerfeld / b.sommerfeld, 1.0, 0.005);
         EXPECT_NEAR(a.frictionChar / b.frictionChar, 1.0, 0.005);
         EXPECT_NEAR(a.sideFlow / b.sideFlow, 1.0, 0.005);
@@ -148,7 +148,7 @@ TEST(FilmPoint, OperatingGridKeepsTheChartGridsCharacteristics) {
 
 TEST(FilmCoefficients, ThresholdIsWhereTheRigidRotorStartsToWhirl) {
     FilmSolver solver(1.0, Feed::OilHole, {120, 16});
-    const OperatingPoint p = solver.atEccentricity(0.3);
+    const OperatingPoint p = solver.AtEccentricity(0.3);
     ASSERT_TRUE(std::isfinite(p.criticalMass));
     ASSERT_GT(p.criticalMass, 0);
     // m c omega^2 / F xi'' + (D c omega / F) xi' + (K c / F) xi = 0 in omega t
@@ -181,7 +181,7 @@ TEST(FilmCoefficients, ThresholdIsWhereTheRigidRotorStartsToWhirl) {
 
 TEST(FilmPoint, FieldCarriesTheLoadAndPeaksInTheConvergentGap) {
     FilmSolver solver(0.75, Feed::AxialGroove, {120, 16});
-    const OperatingPoint p = solver.atEccentricity(0.7, {.coefficients = false, .field = true, .supplyFlow = true});
+    const OperatingPoint p = solver.AtEccentricity(0.7, {.coefficients = false, .field = true, .supplyFlow = true});
     const size_t nz = p.axial.size();
     ASSERT_EQ(p.pressure.size(), p.theta.size() * nz);
     EXPECT_DOUBLE_EQ(p.axial.back(), 0.75);
@@ -219,8 +219,8 @@ TEST(FilmPoint, UnitsFollowTheDimensionlessForms) {
     FilmSolver solver(0.5, Feed::OilHole, {120, 16});
     BearingData b{
         .load = 20000, .diameter = 0.1, .length = 0.05, .relativeClearance = 0.0012, .viscosity = 0.02, .omega = 300};
-    const OperatingPoint p = solver.atSommerfeld(sommerfeldNumber(b));
-    const OperatingPointSI si = inUnits(p, b);
+    const OperatingPoint p = solver.AtSommerfeld(SommerfeldNumber(b));
+    const OperatingPointSI si = InUnits(p, b);
     EXPECT_NEAR(si.peakPressure / si.meanPressure, p.peakRatio, 1e-6 * p.peakRatio);
     // K c / F = K psi^3 / (eta omega l) / (2 So)
     EXPECT_NEAR(si.stiffness.xx * b.relativeClearance * b.diameter / 2 / b.load, p.stiffness.xx / (2 * p.sommerfeld),
@@ -254,7 +254,7 @@ TEST(FilmSommerfeld, ReturnsTheChartTablesLambda) {
         ASSERT_EQ(curve.size(), 60u);
         for (size_t k : {59u, 0u, 30u, 15u, 48u}) {
             SCOPED_TRACE(std::to_string(ld) + " " + std::to_string(curve[k].lambda));
-            const OperatingPoint p = solver.atSommerfeld(curve[k].so, {.coefficients = false, .field = false});
+            const OperatingPoint p = solver.AtSommerfeld(curve[k].so, {.coefficients = false, .field = false});
             EXPECT_NEAR(p.lambda, curve[k].lambda, 0.005);
             EXPECT_NEAR(p.sommerfeld / curve[k].so, 1.0, 1e-6);
             EXPECT_LE(p.solves, 12);
@@ -264,10 +264,10 @@ TEST(FilmSommerfeld, ReturnsTheChartTablesLambda) {
 
 TEST(FilmSommerfeld, RejectsWhatNoLambdaGives) {
     FilmSolver solver(1.0, Feed::OilHole, {120, 16});
-    EXPECT_THROW(solver.atSommerfeld(1e6), std::out_of_range);
-    EXPECT_THROW(solver.atSommerfeld(1e-6), std::out_of_range);
+    EXPECT_THROW(solver.AtSommerfeld(1e6), std::out_of_range);
+    EXPECT_THROW(solver.AtSommerfeld(1e-6), std::out_of_range);
     for (double so : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()})
-        EXPECT_THROW(solver.atSommerfeld(so), std::invalid_argument);
+        EXPECT_THROW(solver.AtSommerfeld(so), std::invalid_argument);
     // a failed solve leaves the solver usable
-    EXPECT_NEAR(solver.atSommerfeld(2.0).sommerfeld, 2.0, 1e-5);
+    EXPECT_NEAR(solver.AtSommerfeld(2.0).sommerfeld, 2.0, 1e-5);
 }

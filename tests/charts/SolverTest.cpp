@@ -19,8 +19,8 @@ namespace {
 
 HydroResult solveAt(double ld, GridSize grid, double e) {
     HydroSolver solver(ld, grid);
-    solver.solve(0.3); // a start in the usual sweep order
-    return solver.solve(e);
+    solver.Solve(0.3); // a start in the usual sweep order
+    return solver.Solve(e);
 }
 
 } // namespace
@@ -94,7 +94,7 @@ TEST(HydroSolver, AgreesWithTheClassicFiniteBearingTableAtLengthEqualToDiameter)
     HydroSolver solver(1.0, {240, 32});
     for (const Entry& t : table) {
         SCOPED_TRACE(t.e);
-        const HydroResult r = solver.solve(t.e);
+        const HydroResult r = solver.Solve(t.e);
         EXPECT_NEAR(r.sommerfeld * 2 * pi * t.s, 1.0, 0.012);
         EXPECT_NEAR(r.attitude * 180 / pi, t.attitudeDeg, 0.3);
         EXPECT_NEAR(r.frictionChar / t.friction, 1.0, 0.01);
@@ -105,9 +105,9 @@ TEST(HydroSolver, AgreesWithTheClassicFiniteBearingTableAtLengthEqualToDiameter)
 
 TEST(HydroSolver, PressureNeverNegativeAndCavityInTheDivergentGap) {
     HydroSolver solver(1.0, {120, 16});
-    solver.solve(0.3);
-    const HydroResult r = solver.solve(0.8);
-    const std::vector<double> theta = solver.midPlaneTheta(), p = solver.midPlanePressure();
+    solver.Solve(0.3);
+    const HydroResult r = solver.Solve(0.8);
+    const std::vector<double> theta = solver.MidPlaneTheta(), p = solver.MidPlanePressure();
     for (size_t i = 0; i < p.size(); ++i) {
         EXPECT_GE(p[i], 0.0);
         if (theta[i] > r.cavitationStart + 1e-9 && theta[i] < 2 * pi) {
@@ -125,15 +125,15 @@ TEST(HydroSolver, HalvingTheGridChangesTheCharacteristicsByLessThanHalfAPercent)
     for (const Case c : {Case{0.25, 0.95}, Case{2.0, 0.5}, Case{0.5, 0.99}, Case{1.0, 0.01}}) {
         SCOPED_TRACE(std::to_string(c.ld) + " " + std::to_string(c.e));
         const GridSize grid{240, 32};
-        HydroSolver coarseSolver(c.ld, grid), fineSolver(c.ld, grid.doubled());
-        const HydroResult coarse = coarseSolver.solve(c.e), fine = fineSolver.solve(c.e);
+        HydroSolver coarseSolver(c.ld, grid), fineSolver(c.ld, grid.Doubled());
+        const HydroResult coarse = coarseSolver.Solve(c.e), fine = fineSolver.Solve(c.e);
         EXPECT_NEAR(coarse.sommerfeld / fine.sommerfeld, 1.0, 0.005);
         EXPECT_NEAR(coarse.frictionChar / fine.frictionChar, 1.0, 0.005);
         EXPECT_NEAR(coarse.sideFlow / fine.sideFlow, 1.0, 0.005);
-        const double feed = oppositeLoadTheta(fine);
-        for (SupplyFeature f : {oilHole(), axialGroove()}) {
-            SupplySolver a(c.ld, f, grid), b(c.ld, f, grid.doubled());
-            EXPECT_NEAR(a.solve(c.e, feed) / b.solve(c.e, feed), 1.0, 0.005);
+        const double feed = OppositeLoadTheta(fine);
+        for (SupplyFeature f : {OilHoleFeature(), AxialGrooveFeature()}) {
+            SupplySolver a(c.ld, f, grid), b(c.ld, f, grid.Doubled());
+            EXPECT_NEAR(a.Solve(c.e, feed) / b.Solve(c.e, feed), 1.0, 0.005);
         }
     }
 }
@@ -149,7 +149,7 @@ TEST(SupplySolver, FullCircumferentialGrooveGivesTheExactFlow) {
         const SupplyFeature groove{SupplyKind::CircumferentialGroove, 0, 0.25};
         SupplySolver solver(c.ld, groove, {120, 24});
         const double exact = pi / 3 * (1 + 1.5 * c.e * c.e) / (c.ld * (1 - 0.25));
-        EXPECT_NEAR(solver.solve(c.e, 1.0) / exact, 1.0, 0.003);
+        EXPECT_NEAR(solver.Solve(c.e, 1.0) / exact, 1.0, 0.003);
     }
 }
 
@@ -158,9 +158,9 @@ TEST(SupplySolver, ConcentricHoleGivesTheExactSmallHoleFlow) {
     // circumference is long against l here): q_p = (pi/6) / ln(4 l / (pi d_L)).
     for (double ld : {0.5, 1.0}) {
         SCOPED_TRACE(ld);
-        SupplySolver solver(ld, oilHole(), {240, 32});
+        SupplySolver solver(ld, OilHoleFeature(), {240, 32});
         const double exact = pi / 6 / std::log(4 * ld / (pi * 0.1));
-        EXPECT_NEAR(solver.solve(0.0, 0.0) / exact, 1.0, 0.01);
+        EXPECT_NEAR(solver.Solve(0.0, 0.0) / exact, 1.0, 0.01);
     }
 }
 
@@ -173,26 +173,26 @@ TEST(SupplySolver, OilHoleAtTheWidestGapAgreesWithTheClosedForm) {
             const double dl = 0.1 / ld;
             const double qL = 1.204 + 0.368 * dl - 1.046 * dl * dl + 1.942 * dl * dl * dl;
             const double closed = 8 * pi / 48 * std::pow(1 + e, 3) / (std::log(1 / dl) * qL);
-            SupplySolver solver(ld, oilHole(), {240, 32});
-            EXPECT_NEAR(solver.solve(e, 0.0) / closed, 1.04, 0.05);
+            SupplySolver solver(ld, OilHoleFeature(), {240, 32});
+            EXPECT_NEAR(solver.Solve(e, 0.0) / closed, 1.04, 0.05);
         }
     }
 }
 
 TEST(SupplySolver, FlowGrowsWithTheFilmAtTheFeature) {
-    SupplySolver solver(1.0, axialGroove(), {120, 16});
-    const double wide = solver.solve(0.7, 0.0), side = solver.solve(0.7, pi / 2), narrow = solver.solve(0.7, pi);
+    SupplySolver solver(1.0, AxialGrooveFeature(), {120, 16});
+    const double wide = solver.Solve(0.7, 0.0), side = solver.Solve(0.7, pi / 2), narrow = solver.Solve(0.7, pi);
     EXPECT_GT(wide, side);
     EXPECT_GT(side, narrow);
-    EXPECT_NEAR(solver.solve(0.0, 0.0), solver.solve(0.0, 2.0), 1e-9);
+    EXPECT_NEAR(solver.Solve(0.0, 0.0), solver.Solve(0.0, 2.0), 1e-9);
 }
 
 TEST(Solvers, RejectMeaninglessInput) {
     EXPECT_THROW(HydroSolver(0.0, {120, 16}), std::invalid_argument);
     EXPECT_THROW(HydroSolver(1.0, {4, 16}), std::invalid_argument);
     HydroSolver hydro(1.0, {120, 16});
-    for (double e : {0.0, 1.0, -0.1, std::nan("")}) EXPECT_THROW(hydro.solve(e), std::invalid_argument) << e;
-    SupplySolver supply(1.0, oilHole(), {120, 16});
-    EXPECT_THROW(supply.solve(1.0, 0.0), std::invalid_argument);
-    EXPECT_THROW(SupplySolver(1.0, oilHole(), {15, 16}), std::invalid_argument); // needs a node on the feature centre
+    for (double e : {0.0, 1.0, -0.1, std::nan("")}) EXPECT_THROW(hydro.Solve(e), std::invalid_argument) << e;
+    SupplySolver supply(1.0, OilHoleFeature(), {120, 16});
+    EXPECT_THROW(supply.Solve(1.0, 0.0), std::invalid_argument);
+    EXPECT_THROW(SupplySolver(1.0, OilHoleFeature(), {15, 16}), std::invalid_argument); // needs a node on the feature centre
 }

@@ -9,7 +9,7 @@
 #include "Scale.h"
 #include "XYPlot.h"
 
-namespace plot {
+namespace tarvisco::plot {
 namespace {
 
 TEST(Ticks, LogarithmicDecadesAndTheirStepsWithinTheRange) {
@@ -97,4 +97,4 @@ TEST(XYPlot, LimitLinesAndMarksAreAlwaysInsideTheFrame) {
 }
 
 } // namespace
-} // namespace plot
+} // namespace tarvisco::plot

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 namespace chartgen {
+namespace plot = tarvisco::plot;
 namespace {
 
 constexpr int marginLeft = 100;

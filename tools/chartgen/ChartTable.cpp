@@ -31,19 +31,19 @@ CurveTable solveCurve(double ld, const std::vector<double>& lambdas, GridSize gr
     curve.lengthOverDiameter = ld;
     curve.name = ratioName(ld);
     HydroSolver hydro(ld, grid);
-    SupplySolver hole(ld, oilHole(), grid);
-    SupplySolver groove(ld, axialGroove(), grid);
+    SupplySolver hole(ld, OilHoleFeature(), grid);
+    SupplySolver groove(ld, AxialGrooveFeature(), grid);
     for (double lambda : lambdas) {
-        const HydroResult r = hydro.solve(lambda);
+        const HydroResult r = hydro.Solve(lambda);
         TablePoint p;
         p.lambda = lambda;
         p.sommerfeld = r.sommerfeld;
         p.frictionChar = r.frictionChar;
         p.sideFlow = r.sideFlow;
         p.attitude = r.attitude;
-        const double feed = oppositeLoadTheta(r);
-        p.holeFlow = hole.solve(lambda, feed);
-        p.grooveFlow = groove.solve(lambda, feed);
+        const double feed = OppositeLoadTheta(r);
+        p.holeFlow = hole.Solve(lambda, feed);
+        p.grooveFlow = groove.Solve(lambda, feed);
         curve.points.push_back(p);
     }
     return curve;

@@ -217,7 +217,7 @@ int study() {
                                       0.6,  0.7,  0.8,  0.9, 0.95, 0.97, 0.98, 0.99};
     std::map<std::string, double> worstGrid;
     std::printf("grid study: %dx%d against %dx%d (intervals around x mid-plane to rim)\n", chartGrid().circumferential,
-                chartGrid().axial, chartGrid().doubled().circumferential, chartGrid().doubled().axial);
+                chartGrid().axial, chartGrid().Doubled().circumferential, chartGrid().Doubled().axial);
     std::printf("%6s %6s | %9s %9s %9s %9s %9s | %9s %9s %9s %9s %9s\n", "l/d", "lambda", "So", "f/psi", "q_z", "q_pO",
                 "q_pM", "dSo%", "df/psi%", "dq_z%", "dq_pO%", "dq_pM%");
     std::map<std::string, double> worstDin;
@@ -230,7 +230,7 @@ int study() {
     };
     for (double ld : chartRatios()) {
         const CurveTable base = solveCurve(ld, lambdas, chartGrid());
-        const CurveTable fine = solveCurve(ld, lambdas, chartGrid().doubled());
+        const CurveTable fine = solveCurve(ld, lambdas, chartGrid().Doubled());
         for (size_t k = 0; k < lambdas.size(); ++k) {
             const TablePoint &a = base.points[k], &b = fine.points[k];
             auto rel = [](double x, double y) { return 100 * (x / y - 1); };
@@ -269,9 +269,9 @@ int study() {
     std::printf("%6s %6s | %9s %9s %9s %9s %9s | grid\n", "l/d", "lambda", "So", "f/psi", "q_z", "q_pO", "q_pM");
     for (double ld : {0.2, 1.0, 2.0}) {
         const std::vector<double> ends{0.01, 0.99};
-        const CurveTable fine = solveCurve(ld, ends, chartGrid().doubled().doubled());
+        const CurveTable fine = solveCurve(ld, ends, chartGrid().Doubled().Doubled());
         for (int level = 0; level < 2; ++level) {
-            const CurveTable c = solveCurve(ld, ends, level ? chartGrid().doubled() : chartGrid());
+            const CurveTable c = solveCurve(ld, ends, level ? chartGrid().Doubled() : chartGrid());
             for (size_t k = 0; k < ends.size(); ++k) {
                 const TablePoint &a = c.points[k], &b = fine.points[k];
                 auto rel = [](double x, double y) { return 100 * (x / y - 1); };
