@@ -154,7 +154,7 @@ void RemoveLeftTemporaries(int folder) {
 
 } // namespace
 
-DocumentHash HashDocument(const std::string& bytes) {
+DocumentHash HashDocument(std::string_view bytes) {
     const XXH128_hash_t hash = XXH3_128bits(bytes.data(), bytes.size());
     XXH128_canonical_t canonical;
     XXH128_canonicalFromHash(&canonical, hash);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Picture.h"
 
@@ -16,7 +17,7 @@ namespace tarvisco::detail {
 
 using DocumentHash = std::array<unsigned char, 16>;
 
-DocumentHash HashDocument(const std::string& bytes);
+DocumentHash HashDocument(std::string_view bytes);
 
 // Smaller pictures decode faster than a cache file is checked.
 inline constexpr std::uint64_t MinCachedPixels = 1u << 18;
@@ -27,7 +28,8 @@ std::filesystem::path ChartCacheFolder();
 
 // The picture cached for that document, when the folder is the user's own and
 // closed to others, and the file is a regular file of the user's whose header,
-// size, checksum and runs all agree with a width x height picture of it.
+// size, checksum and runs all agree with a width x height picture of it. The
+// picture reads the file mapped into memory, as font caches are read.
 std::optional<TPicture> LoadCachedPicture(const DocumentHash& document, std::int32_t width, std::int32_t height);
 
 // Writes the finished picture under a temporary name made only for this call

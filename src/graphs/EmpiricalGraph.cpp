@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <pugixml.hpp>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -147,6 +148,45 @@ FileRead ReadChartDocument(const std::string& fileName) {
     return ReadRegularFile(fileName, MaxChartFileBytes);
 }
 
+// A chart document's bytes, which the parser writes into. A regular file of at
+// most a chart's size is mapped copy-on-write: only the few pages the parser
+// writes are copied, not the megabytes of picture text (copying those into
+// fresh memory cost a run more than parsing them). Anything else is read.
+class DocumentBytes {
+public:
+    explicit DocumentBytes(const std::string& fileName) {
+        const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0) {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+                std::uintmax_t(info.st_size) <= MaxChartFileBytes) {
+                void* at = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+                if (at != MAP_FAILED) {
+                    mapped_ = static_cast<char*>(at);
+                    size_ = std::size_t(info.st_size);
+                    read_.outcome = FileRead::Outcome::Read;
+                }
+            }
+            ::close(fd);
+        }
+        if (!mapped_) read_ = ReadChartDocument(fileName);
+    }
+    ~DocumentBytes() {
+        if (mapped_) ::munmap(mapped_, size_);
+    }
+    DocumentBytes(const DocumentBytes&) = delete;
+    DocumentBytes& operator=(const DocumentBytes&) = delete;
+
+    const FileRead& Outcome() const { return read_; }
+    char* Data() { return mapped_ ? mapped_ : read_.bytes.data(); }
+    std::size_t Size() const { return mapped_ ? size_ : read_.bytes.size(); }
+
+private:
+    FileRead read_;
+    char* mapped_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // Inflates the zlib stream into the picture, stopping once every pixel has its
 // eight bytes, however much more the stream would give.
 void InflateInto(const std::vector<unsigned char>& data, detail::TPicture& picture, const std::string& fileName) {
@@ -257,7 +297,8 @@ TEmpiricalGraph::~TEmpiricalGraph() = default;
 void TEmpiricalGraph::LoadFromFile(const std::string& fileName) {
     Impl& d = *impl_;
     // Only a regular file of a chart's size is read: a FIFO would wait for ever, a device never end.
-    FileRead read = ReadChartDocument(fileName);
+    DocumentBytes bytes(fileName);
+    const FileRead& read = bytes.Outcome();
     if (!read.ok()) {
         d.loadStatus =
             Status::Failed(fileName + ": " + (read.outcome == FileRead::Outcome::Missing ? "not found" : read.reason));
@@ -265,10 +306,10 @@ void TEmpiricalGraph::LoadFromFile(const std::string& fileName) {
     }
     d.loadStatus = Status::Ok();
     // Before the parser writes into the bytes.
-    const detail::DocumentHash document = detail::HashDocument(read.bytes);
+    const detail::DocumentHash document = detail::HashDocument({bytes.Data(), bytes.Size()});
 
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(read.bytes.data(), read.bytes.size());
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes.Data(), bytes.Size());
     switch (parsed.status) {
     case pugi::status_ok: break;
     case pugi::status_file_not_found:
