@@ -3,12 +3,15 @@
 #   tarvisco_add_test(NAME <target> SOURCES <file>...
 #                     [LIBS <library>...] [DEFINITIONS <definition>...]
 #                     [PREFIX <prefix>] [PROPERTIES <test property> <value>...]
-#                     [NO_MAIN])
+#                     [PRECOMPILE <header>...] [NO_MAIN])
 #
 # Links GoogleTest (with its main unless NO_MAIN) and the test-support library,
 # defines where the installation, the sources and Ghostscript are, and registers
 # every test of the program with CTest, each name led by PREFIX. PROPERTIES are
-# set on every registered test.
+# set on every registered test. In a Debug build a program of three or more
+# files precompiles the headers nearly every test file parses (and
+# PRECOMPILE's) once, instead of in each file. A file compiled with options of its own (optimised, say)
+# cannot use it and sets SKIP_PRECOMPILE_HEADERS.
 include_guard(GLOBAL)
 include(GoogleTest)
 
@@ -23,10 +26,12 @@ set(TARVISCO_TEST_DEFINITIONS
   TARVISCO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   GHOSTSCRIPT="${GHOSTSCRIPT}")
 
+set(TARVISCO_TEST_PRECOMPILED <gtest/gtest.h> <filesystem> <fstream> <string> <vector>)
+
 set(TARVISCO_TEST_CACHE "${PROJECT_BINARY_DIR}/test-cache")
 
 function(tarvisco_add_test)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "NO_MAIN" "NAME;PREFIX" "SOURCES;LIBS;DEFINITIONS;PROPERTIES")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "NO_MAIN" "NAME;PREFIX" "SOURCES;LIBS;DEFINITIONS;PROPERTIES;PRECOMPILE")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "tarvisco_add_test: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -42,6 +47,18 @@ function(tarvisco_add_test)
   endif()
   target_link_libraries(${arg_NAME} PRIVATE ${arg_LIBS} tarvisco_test_support ${main})
   target_compile_definitions(${arg_NAME} PRIVATE ${TARVISCO_TEST_DEFINITIONS} ${arg_DEFINITIONS})
+  # Optimising, GCC 12 warns falsely about std::string's operator+ (its bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+     AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${arg_NAME} PRIVATE -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+  set(files ${arg_SOURCES})
+  list(FILTER files INCLUDE REGEX "\\.cpp$")
+  list(LENGTH files count)
+  # Only unoptimised (the test build), where parsing is most of a file's compile.
+  if(count GREATER 2 AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_precompile_headers(${arg_NAME} PRIVATE ${TARVISCO_TEST_PRECOMPILED} ${arg_PRECOMPILE})
+  endif()
 
   set(discover ${arg_NAME} DISCOVERY_TIMEOUT 60)
   if(arg_PREFIX)
