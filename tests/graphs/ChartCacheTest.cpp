@@ -163,6 +163,20 @@ TEST_F(ChartCacheTest, AGoodFileIsBelievedAndKept) {
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::mask, fs::perms::owner_all);
 }
 
+// A loaded chart reads its cache file where it lies: a writer renaming another
+// file over the name, or the file removed, changes nothing the chart reads.
+TEST_F(ChartCacheTest, ALoadedChartOutlivesItsFileReplacedOrRemoved) {
+    TEmpiricalGraph graph;
+    graph.LoadFromFile(DataPath(Chart).string());
+    ASSERT_TRUE(graph.IsUsable());
+    const fs::path replacement = folder / "replacement";
+    WriteFile(replacement, otherBytes);
+    fs::rename(replacement, file);
+    EXPECT_EQ(Read(graph), Fresh(Chart));
+    fs::remove(file);
+    EXPECT_EQ(Read(graph), Fresh(Chart));
+}
+
 // A writer killed mid-write leaves its temporary file; the next store removes
 // those whose writer is gone, and leaves a live writer's and anything else alone.
 TEST_F(ChartCacheTest, TemporariesOfKilledWritersAreRemovedAtTheNextStore) {
