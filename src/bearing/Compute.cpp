@@ -146,8 +146,9 @@ private:
         request.operatingTemperature = options_.operatingTemperature;
         request.viscosityFromLaw = options_.viscosityFromLaw;
         if (options_.operatingTemperature) request.ranges = ReadStateRanges(installation_);
+        request.analysis = std::move(options_.analysis);
+        if (request.analysis) request.analysis->installation = &installation_;
         result_.calculation = Calculate(request, charts_);
-        result_.calculation.analysis = std::move(options_.analysis);
         const Calculation& calculation = result_.calculation;
         if (calculation.rejection) {
             Rejected(calculation, *calculation.rejection);

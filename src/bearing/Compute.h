@@ -62,9 +62,9 @@ struct ComputeOptions {
     // Find the operating temperature first and run the method at the state found.
     bool operatingTemperature = false;
     ReportFailure reportFailure = ReportFailure::StopCalculation;
-    // The operating analysis made of these inputs beforehand: the calculation
-    // holds it, and its report adds its page.
-    std::optional<OperatingAnalysis> analysis = std::nullopt;
+    // The operating analysis, made at the state the method runs at: the
+    // calculation holds it, and its report adds its page.
+    std::optional<AnalysisRequest> analysis = std::nullopt;
 };
 
 // The quantities of the inputs and of the solution up to a stage, by name.

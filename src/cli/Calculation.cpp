@@ -49,22 +49,21 @@ CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, Repor
     }
     ComputeOptions options{.viscosityFromLaw = source.OilStateFound(), .operatingTemperature = operatingTemperature};
     if (analysis) {
-        const ReadOutcome read = ReadInputs(source, installation);
-        source.ResetInputMarks();
-        if (read.stop == StopKind::None) {
-            const MaterialChoice choice = ChooseMaterial(source.Text(controls::BearingMaterialCombo), installation);
-            if (choice.material)
-                options.analysis =
-                    Analyse(read.inputs, *choice.material, *choice.data, charts, installation, *analysis);
-            else
-                run.analysisError = choice.error;
-        }
+        MaterialChoice choice = ChooseMaterial(source.Text(controls::BearingMaterialCombo), installation);
+        if (choice.material)
+            options.analysis = AnalysisRequest{std::move(*choice.material), std::move(*choice.data), &installation,
+                                               *analysis};
+        else
+            run.analysisError = choice.error;
     }
 
     CollectingSink sink;
     run.result = Compute(source, sink, charts, report, installation, std::move(options));
     const Calculation& calculation = run.result.calculation;
     if (calculation.operating) run.operating = calculation.operating;
+    // An input the reading refused is what to mend first; the material is judged once the inputs read.
+    if (const auto& r = calculation.rejection; run.analysisError && r && !r->offCharts && !r->fromState)
+        run.analysisError.reset();
     switch (run.result.stop) {
     case StopKind::None: break;
     case StopKind::InputRejected:

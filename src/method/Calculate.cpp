@@ -72,6 +72,8 @@ Calculation Calculate(const CalculationRequest& request, ChartReader& charts) {
     c.lubricationMet = s.stage >= Stage::FilmThickness && s.lubricationMet;
     c.temperatureMet = s.stage >= Stage::Warming && s.temperature.met && !c.NoBalance();
     c.ok = c.completed && s.AllMet() && !c.NoBalance();
+    if (const auto& asked = request.analysis; asked && asked->installation)
+        c.analysis = Analyse(c.state, asked->material, asked->data, charts, *asked->installation, asked->options);
     return c;
 }
 

@@ -27,11 +27,22 @@ struct StateRanges {
 };
 StateRanges ReadStateRanges(const Installation& installation);
 
+// The operating analysis asked for with a calculation. It is made at the state
+// the method ran at (with the operating temperature, the state found), as the
+// analysis window's tabs and a sweep's columns are.
+struct AnalysisRequest {
+    BearingMaterial material;
+    OperatingData data;
+    const Installation* installation = nullptr; // the zones' deviations
+    AnalysisOptions options;
+};
+
 struct CalculationRequest {
     ReadOutcome read;                  // the inputs as read (or where the reading stopped)
     bool operatingTemperature = false; // find the outlet temperature first and run there
     bool viscosityFromLaw = false;     // the typed oil data are already the law's (a state found earlier)
     StateRanges ranges;                // with operatingTemperature
+    std::optional<AnalysisRequest> analysis;
 };
 
 // Why a calculation did not run the method.

@@ -462,14 +462,17 @@ TEST_F(ComputeTest, ReportFailuresEndTheCalculationWithTheSystemMessage) {
     }
 }
 
-// The analysis a calculation holds is the report's last page, in the same
-// report; a page that cannot be written drops the report as a failed section
-// does: the calculation ends with the system's message, or, keeping its
-// results, only lacks the report.
+// The analysis asked for is the report's last page, in the same report; a
+// page that cannot be written drops the report as a failed section does: the
+// calculation ends with the system's message, or, keeping its results, only
+// lacks the report.
 TEST_F(ComputeTest, TheAnalysisPageEndsTheSameReport) {
     ComputeOptions options;
-    options.analysis = OperatingAnalysis{};
-    options.analysis->limits.pLim_Pa = 5e6;
+    BearingMaterial material;
+    material.name = material.shownName = "test metal";
+    material.pLim_Pa = 5e6;
+    material.tLim_C = 90;
+    options.analysis = AnalysisRequest{material, OperatingData{{material}, 0, {}, {}}, nullptr, {}};
     ComputeResult result = Compute(source, sink, charts, report, data.installation, options);
     std::vector<std::string> expected = AllSections;
     expected.insert(expected.end() - 1, "Analysis");

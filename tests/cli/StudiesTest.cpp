@@ -281,6 +281,10 @@ TEST_F(StudiesTest, SweepWithTheAnalysisIsTheSingleRun) {
     // sliding speed.
     EXPECT_EQ(csv.rows.back().at("analysis.load"), "false");
     EXPECT_EQ(csv.rows.front().at("analysis.load"), "true");
+    // With the heat balance closed, both analyse the state found, as the window does.
+    const CalcRun found = Calc("--analyse --operating-temperature --sweep F=10000:10000:1 inst/example.ini");
+    ASSERT_EQ(found.status, 0) << found.err;
+    ExpectRowIsASingleRun(ParseCsv(found.out).rows.at(0), "--analyse --operating-temperature");
     const CalcRun slow = Calc("--analyse --low-sliding-speed --sweep F=40000:40000:1 inst/example.ini");
     ASSERT_EQ(slow.status, 0) << slow.err;
     EXPECT_EQ(ParseCsv(slow.out).rows.at(0).at("analysis.load"), "true");
