@@ -1,0 +1,87 @@
+// A whole calculator run as a script pays for it (start, charts, the method,
+// the JSON), beside the same program doing nothing but --version: the ratio
+// of the two is what a calculation costs over starting at all. Each iteration
+// is one process; its time is the CPU the process used (user + system, from
+// the kernel's account of the finished child), so a busy machine's waiting
+// does not count. The chart cache is the user's, warmed by a first run.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
+
+struct Usage {
+    double cpu_s = 0;
+    long peak_kB = 0;
+};
+
+// Runs the calculator with the arguments, its output thrown away.
+Usage Run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::string program = CALCULATOR;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + program);
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        throw std::runtime_error(program + " failed");
+    return {Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_maxrss};
+}
+
+void Process(benchmark::State& state, const std::vector<std::string>& arguments) {
+    Run(arguments); // the cache warm, the files in the page cache
+    long peak = 0;
+    for (auto _ : state) {
+        const Usage u = Run(arguments);
+        state.SetIterationTime(u.cpu_s);
+        peak = std::max(peak, u.peak_kB);
+    }
+    state.counters["peak_MB"] = double(peak) / 1024;
+}
+
+const std::string Example = std::string(TARVISCO_BUILD_DATA_DIR) + "/example.ini";
+
+BENCHMARK_CAPTURE(Process, version, std::vector<std::string>{"--version"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK_CAPTURE(Process, example_json, std::vector<std::string>{"--json", "--no-report", Example})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+// With the report written, into a folder of its own removed afterwards.
+void ProcessWithReport(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bench-process-reports-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    Process(state, {"--json", "--report-dir", folder.string(), Example});
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(ProcessWithReport)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+} // namespace
