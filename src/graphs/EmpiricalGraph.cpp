@@ -1,7 +1,6 @@
 #include "EmpiricalGraph.h"
 
 #include <array>
-#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -119,39 +118,11 @@ std::string DocumentError(const std::string& fileName, const std::string& what) 
     return "Chart document " + Quoted(fileName) + ": " + what;
 }
 
-// A regular file of at most a chart's size, read into one buffer of its size;
-// anything else (or a file that changes while read) takes the general reader,
-// which says why it is refused.
-FileRead ReadChartDocument(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd >= 0) {
-        struct stat info {};
-        FileRead read;
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && std::uintmax_t(info.st_size) <= MaxChartFileBytes) {
-            read.bytes.resize(std::size_t(info.st_size));
-            std::size_t got = 0;
-            for (;;) {
-                // One byte more than the size, to see the end.
-                char probe;
-                const bool full = got == read.bytes.size();
-                const ssize_t n =
-                    full ? ::read(fd, &probe, 1) : ::read(fd, read.bytes.data() + got, read.bytes.size() - got);
-                if (n < 0 && errno == EINTR) continue;
-                if (n == 0 && full) read.outcome = FileRead::Outcome::Read;
-                if (n <= 0 || full) break;
-                got += std::size_t(n);
-            }
-        }
-        ::close(fd);
-        if (read.ok()) return read;
-    }
-    return ReadRegularFile(fileName, MaxChartFileBytes);
-}
-
 // A chart document's bytes, which the parser writes into. A regular file of at
 // most a chart's size is mapped copy-on-write: only the few pages the parser
 // writes are copied, not the megabytes of picture text (copying those into
-// fresh memory cost a run more than parsing them). Anything else is read.
+// fresh memory cost a run more than parsing them). Anything else takes the
+// general reader, which refuses a FIFO or device without waiting and says why.
 class DocumentBytes {
 public:
     explicit DocumentBytes(const std::string& fileName) {
@@ -169,7 +140,7 @@ public:
             }
             ::close(fd);
         }
-        if (!mapped_) read_ = ReadChartDocument(fileName);
+        if (!mapped_) read_ = ReadRegularFile(fileName, MaxChartFileBytes);
     }
     ~DocumentBytes() {
         if (mapped_) ::munmap(mapped_, size_);
