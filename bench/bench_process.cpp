@@ -6,6 +6,7 @@
 // does not count. The chart cache is the user's, warmed by a first run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>

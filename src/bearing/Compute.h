@@ -62,8 +62,8 @@ struct ComputeOptions {
     // Find the operating temperature first and run the method at the state found.
     bool operatingTemperature = false;
     ReportFailure reportFailure = ReportFailure::StopCalculation;
-    // The operating analysis, made at the state the method runs at: the
-    // calculation holds it, and its report adds its page.
+    // The operating analysis, made at the state the method runs at (on this
+    // run's installation): the calculation holds it, and its report adds its page.
     std::optional<AnalysisRequest> analysis = std::nullopt;
 };
 

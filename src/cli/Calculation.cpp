@@ -51,8 +51,7 @@ CalculationRun RunCalculation(IniInputSource& source, ChartReader& charts, Repor
     if (analysis) {
         MaterialChoice choice = ChooseMaterial(source.Text(controls::BearingMaterialCombo), installation);
         if (choice.material)
-            options.analysis = AnalysisRequest{std::move(*choice.material), std::move(*choice.data), &installation,
-                                               *analysis};
+            options.analysis = AnalysisRequest{std::move(*choice.material), std::move(*choice.data), {}, *analysis};
         else
             run.analysisError = choice.error;
     }
